@@ -1,0 +1,62 @@
+#include "media/tools/program_folder.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "media/window/clock.h"
+
+namespace {
+
+constexpr size_t kPathLimit = 1024;
+
+char programFolder[kPathLimit + 1];
+bool folderKnown = false;
+char assetPath[kPathLimit + 1];
+
+void storeFolder(const char* path) {
+  std::snprintf(programFolder, sizeof programFolder, "%s", path);
+  // Cut at the last slash; a path with no slash after its first character is kept whole.
+  char* cut = std::strrchr(programFolder, '/');
+  if (cut != nullptr && cut != programFolder) *cut = '\0';
+  folderKnown = true;
+}
+
+}  // namespace
+
+void initProgramFolder() {
+  char exe[kPathLimit + 1] = {};
+  ssize_t length = readlink("/proc/self/exe", exe, kPathLimit);
+  if (length <= 0) {
+    storeFolder(".");
+  } else {
+    exe[length] = '\0';
+    storeFolder(exe);
+  }
+  startClock();
+}
+
+const char* getProgramFolder() {
+  if (!folderKnown) initProgramFolder();
+  return programFolder;
+}
+
+void setProgramFolderForTesting(const char* folder) {
+  std::snprintf(programFolder, sizeof programFolder, "%s", folder);
+  folderKnown = true;
+}
+
+const char* makeAssetPath(const char* relative) {
+  if (!folderKnown) initProgramFolder();
+  if (relative[0] == '\\' || relative[0] == ':' || relative[0] == '/') ++relative;
+  if (relative[0] != '\0' && relative[1] == ':') {
+    std::snprintf(assetPath, sizeof assetPath, "%s", relative);
+  } else {
+    std::snprintf(assetPath, sizeof assetPath, "%s/%s", programFolder, relative);
+  }
+  for (char* c = assetPath; *c != '\0'; ++c) {
+    if (*c == '\\') *c = '/';
+  }
+  return assetPath;
+}
