@@ -1,0 +1,3 @@
+#include "media/picture/texture_binding.h"
+
+void forgetBoundTexture() {}
