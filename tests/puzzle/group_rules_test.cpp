@@ -14,12 +14,12 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 // A group of 1s reaching left and up from several places, a group of 2s down the right side,
-// a lone 1 touching the group only at a corner (34), and 1s at a row end and the next row's
-// start (69, 70), which are not neighbours.
+// a lone 1 touching the group only at a corner (34), and blocks at a row end and the next row's
+// start that are not neighbours: 1s at 69 and 70, and the 2 at 60 after the group's 59.
 const BoardPicture kGroups = {"1111.....2", "1..1.....2", "1.11....22", "1.1.1...2.", "11......2.",
-                              "........2.", "2........1", "1.........", "..........", ".........."};
+                              "........22", "2........1", "1.........", "..........", ".........."};
 const std::vector<int> kGroupOfOnes = {0, 1, 2, 3, 10, 13, 20, 22, 23, 30, 32, 40, 41};
-const std::vector<int> kGroupOfTwos = {9, 19, 28, 29, 38, 48, 58};
+const std::vector<int> kGroupOfTwos = {9, 19, 28, 29, 38, 48, 58, 59};
 
 TEST(MarkGroup, MarksTheWholeConnectedGroupFromAnyOfItsBlocks) {
   struct Case {
@@ -54,7 +54,7 @@ TEST(MarkGroup, LongChainDoublingBackIsOnlyPartlyMarked) {
 }
 
 TEST(MarkGroup, LoneBlockStaysAloneAndAsksForTheBadClickSound) {
-  for (int lone : {34, 69, 70}) {
+  for (int lone : {34, 60, 69, 70}) {
     auto board = boardFrom(kGroups);
     board->cells[5].marked = true;  // an old selection is dropped
     std::vector<RuleSound> sounds;
@@ -71,7 +71,7 @@ TEST(ClickBlock, FirstPressSelectsSecondRemovesAndOtherPressesMoveTheSelection) 
   PuzzleState state = stateRecordingSounds(sounds);
 
   // Blocks without a matching neighbour, empty cells and cells outside are not acted on.
-  for (int ignored : {34, 69, 70, 4, -3, 100, 599}) clickBlock(*board, state, ignored);
+  for (int ignored : {34, 60, 69, 70, 4, -3, 100, 599}) clickBlock(*board, state, ignored);
   EXPECT_THAT(markedCells(*board), IsEmpty());
   EXPECT_THAT(sounds, IsEmpty());
 
@@ -93,10 +93,10 @@ TEST(ClickBlock, FirstPressSelectsSecondRemovesAndOtherPressesMoveTheSelection) 
       EXPECT_EQ(board->cells[i].colour, 2) << "shrinking blocks keep their colour";
     }
   }
-  EXPECT_EQ(state.lastRemoved, 7);
-  EXPECT_EQ(state.removedThisLevel, 7);
-  EXPECT_EQ(state.lastGain, 4 * 3 * 1 * 49);
-  EXPECT_EQ(state.score, 4u * 3u * 49u);
+  EXPECT_EQ(state.lastRemoved, 8);
+  EXPECT_EQ(state.removedThisLevel, 8);
+  EXPECT_EQ(state.lastGain, 4 * 3 * 1 * 64);
+  EXPECT_EQ(state.score, 4u * 3u * 64u);
   for (int i = 0; i < kBoardCapacity; ++i) EXPECT_EQ(board->undoColours[i], board->cells[i].colour);
 }
 
