@@ -17,6 +17,7 @@
 #include "media/tools/program_folder.h"
 #include "media/window/clock.h"
 #include "media/window/gl_framebuffer.h"
+#include "media/window/window_manager.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   SDL_RaiseWindow(window);
   SDL_SetWindowInputFocus(window);
   focused = true;
+  managedWindow = hasWindowManager(window);
   minimised = false;
 
   hasSwapControl = SDL_GL_SetSwapInterval(1) == 0;
@@ -277,7 +279,11 @@ bool RenderWindowGL::setFullScreen(bool on) {
   return fullScreen;
 }
 
-bool RenderWindowGL::isActive() { return window != nullptr && focused && !minimised; }
+// Without a window manager nobody else can be in front, and the focus only follows the pointer
+// about: the window then counts as active whenever it is not minimised.
+bool RenderWindowGL::isActive() {
+  return window != nullptr && (focused || !managedWindow) && !minimised;
+}
 
 void RenderWindowGL::setTitle(const char* title) {
   if (window != nullptr) SDL_SetWindowTitle(window, title);
@@ -442,6 +448,8 @@ void RenderWindowGL::handleEvent(const SDL_Event& event) {
       quitRequested = true;
       break;
     case SDL_WINDOWEVENT:
+      // Events left in the queue by an earlier window are not this window's business.
+      if (window == nullptr || event.window.windowID != SDL_GetWindowID(window)) break;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           quitRequested = true;
