@@ -11,6 +11,8 @@
 
 namespace {
 constexpr size_t kPullFrames = 1024;
+// Silence put behind the end of a sound before the converter is flushed (see mixVoice).
+constexpr size_t kFlushPaddingFrames = 2048;
 constexpr size_t kQuarterBytes = 16384;
 }  // namespace
 
@@ -27,6 +29,9 @@ class MixerVoice {
   // Conversion to the output format when the source differs from it.
   SDL_AudioStream* converter = nullptr;
   bool converterFlushed = false;
+  uint64_t framesIn = 0;   // source frames given to the converter since the start
+  uint64_t framesOut = 0;  // output frames taken from it
+  uint64_t framesDue = 0;  // once flushed: the output frames that the source frames make
 
   size_t position = 0;  // in source frames
   bool playing = false;
@@ -44,6 +49,7 @@ class MixerVoice {
   void restartConversion() {
     if (converter != nullptr) SDL_AudioStreamClear(converter);
     converterFlushed = false;
+    framesIn = framesOut = framesDue = 0;
     lastQuarter = -1;
   }
 };
@@ -200,23 +206,40 @@ void Mixer::mixVoice(MixerVoice& voice, int frames) {
     if (produced < static_cast<size_t>(frames)) voice.playing = false;
   } else {
     const int wanted = frames * 4;
-    sourceScratch.resize(kPullFrames * 2);
+    sourceScratch.resize(std::max(kPullFrames, kFlushPaddingFrames) * 2);
     while (!voice.converterFlushed && SDL_AudioStreamAvailable(voice.converter) < wanted) {
       const size_t got = pullSource(voice, sourceScratch.data(), kPullFrames);
+      const int bytesPerFrame = 2 * voice.channels;
       if (got > 0) {
         SDL_AudioStreamPut(voice.converter, sourceScratch.data(),
-                           static_cast<int>(got * 2 * static_cast<size_t>(voice.channels)));
+                           static_cast<int>(got) * bytesPerFrame);
+        voice.framesIn += got;
       }
       if (got < kPullFrames) {
+        // The end of a sound played once. SDL's converter keeps back the last few hundred
+        // frames on a flush when it resamples, so silence goes in behind the end to push them
+        // out, and the output is cut where the sound's own frames end.
+        std::fill(sourceScratch.begin(), sourceScratch.end(), 0);
+        SDL_AudioStreamPut(voice.converter, sourceScratch.data(),
+                           static_cast<int>(kFlushPaddingFrames) * bytesPerFrame);
         SDL_AudioStreamFlush(voice.converter);
         voice.converterFlushed = true;
+        voice.framesDue = (voice.framesIn * static_cast<uint64_t>(outputRate) +
+                           static_cast<uint64_t>(voice.rate) / 2) /
+                          static_cast<uint64_t>(voice.rate);
       }
     }
     convertedScratch.resize(static_cast<size_t>(frames) * 2);
     const int got = SDL_AudioStreamGet(voice.converter, convertedScratch.data(), wanted);
     produced = got > 0 ? static_cast<size_t>(got) / 4 : 0;
+    if (voice.converterFlushed) {
+      produced = static_cast<size_t>(std::min<uint64_t>(
+          produced, voice.framesDue - std::min(voice.framesDue, voice.framesOut)));
+    }
+    voice.framesOut += produced;
     stereo = convertedScratch.data();
-    if (voice.converterFlushed && SDL_AudioStreamAvailable(voice.converter) == 0) {
+    if (voice.converterFlushed &&
+        (voice.framesOut >= voice.framesDue || SDL_AudioStreamAvailable(voice.converter) == 0)) {
       voice.playing = false;
     }
   }

@@ -16,7 +16,18 @@ bool QuarterEvents::wait(int quarter, std::chrono::milliseconds timeout) {
   woken = false;
   if (!signalled[quarter & 3]) return false;
   signalled[quarter & 3] = false;
+  handling = true;
   return true;
+}
+
+void QuarterEvents::finished() {
+  std::lock_guard<std::mutex> lock(mutex);
+  handling = false;
+}
+
+bool QuarterEvents::idle() {
+  std::lock_guard<std::mutex> lock(mutex);
+  return !handling && !signalled[0] && !signalled[1] && !signalled[2] && !signalled[3];
 }
 
 void QuarterEvents::wake() {
@@ -31,4 +42,5 @@ void QuarterEvents::clear() {
   std::lock_guard<std::mutex> lock(mutex);
   for (bool& s : signalled) s = false;
   woken = false;
+  handling = false;
 }

@@ -13,6 +13,10 @@ class QuarterEvents {
   // Waits up to `timeout` for event `quarter`; returns early, without taking it, when another
   // event is signalled or wake() is called, so that the waiter can move on at once.
   bool wait(int quarter, std::chrono::milliseconds timeout);
+  // The waiter reports that it has handled the event it took.
+  void finished();
+  // No event is waiting and none is being handled.
+  bool idle();
   // Wakes a waiter without signalling anything (used to stop the worker promptly).
   void wake();
   void clear();
@@ -22,4 +26,5 @@ class QuarterEvents {
   std::condition_variable changed;
   bool signalled[4] = {};
   bool woken = false;
+  bool handling = false;
 };

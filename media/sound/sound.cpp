@@ -186,7 +186,7 @@ void Sound::playStream(bool newLoop) {
   loop = newLoop;
   ended = false;
   stopRequested = false;
-  drainQuarter = -1;
+  drainCountdown = -1;
   events.clear();
   thread = std::thread(&Sound::streamWorker, this);
   while (!threadStarted) std::this_thread::yield();
@@ -234,37 +234,40 @@ void Sound::streamWorker() {
     }
     for (int i = 0; i < 4 && !stopRequested; ++i) {
       if (!events.wait(i, kNotificationWait)) continue;
+      // A stream played once stops one quarter after the one that holds its end has played, so
+      // that the rate converter has handed on its last sound too.
+      if (drainCountdown > 0 && --drainCountdown == 0) {
+        std::lock_guard<std::mutex> lock(decoderMutex);
+        stopStreamLocked();
+        drainCountdown = -1;
+        ended = true;
+      }
       // The play position has entered quarter i: refill the quarters behind it, oldest first.
       // At the start this fills the three quarters after quarter 0.
       for (int step = 1; step <= 3; ++step) {
         const int q = (i + step) % 4;
         if (fillStamp[q] <= fillStamp[i]) {
-          refillQuarter(q);
+          if (refillQuarter(q)) drainCountdown = step + 2;
           fillStamp[q] = counter++;
         }
       }
-      // A stream played once stops when the position has passed the quarter of its end.
-      if (drainQuarter == i) {
-        std::lock_guard<std::mutex> lock(decoderMutex);
-        stopStreamLocked();
-        drainQuarter = -1;
-        ended = true;
-      }
+      events.finished();
     }
     std::this_thread::yield();
   }
 }
 
 // Decodes the next 16 KB of music into quarter q of the ring. At the end of the music it rewinds
-// and goes on filling when looping, so the loop has no gap; otherwise the rest stays silent and
-// the worker stops the stream once that quarter has played.
-void Sound::refillQuarter(int quarter) {
+// and goes on filling when looping, so the loop has no gap; otherwise the rest stays silent, the
+// quarters after it are filled with silence, and true reports that the end was reached.
+bool Sound::refillQuarter(int quarter) {
   std::vector<char> bytes(kQuarterBytes, 0);
+  bool endReached = false;
   std::lock_guard<std::mutex> lock(decoderMutex);
-  if (drainQuarter < 0) {
+  if (drainCountdown < 0) {
     size_t filled = 0;
     bool rewoundWithoutData = false;
-    int errors = 0;
+    int holes = 0;
     while (filled < kQuarterBytes) {
       const long got =
           decoder.read(bytes.data() + filled, static_cast<int>(kQuarterBytes - filled));
@@ -275,7 +278,7 @@ void Sound::refillQuarter(int quarter) {
       }
       if (got == 0) {
         if (!loop) {
-          drainQuarter = (quarter + 1) % 4;
+          endReached = true;
           break;
         }
         // An empty stream would rewind for ever: one rewind without data ends the fill.
@@ -283,7 +286,7 @@ void Sound::refillQuarter(int quarter) {
         rewoundWithoutData = true;
         continue;
       }
-      if (got == OV_HOLE && ++errors < 100) continue;
+      if (got == OV_HOLE && ++holes < 100) continue;
       // Damaged data: this quarter stays silent.
       std::fill(bytes.begin(), bytes.end(), 0);
       break;
@@ -293,4 +296,5 @@ void Sound::refillQuarter(int quarter) {
     mixer->writeRing(voices[0], static_cast<size_t>(quarter) * kQuarterBytes, bytes.data(),
                      kQuarterBytes);
   }
+  return endReached;
 }

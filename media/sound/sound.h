@@ -54,6 +54,9 @@ class Sound {
   bool isVoicePlaying(int voice) const;
   // A stream played without looping that has stopped by itself at its end.
   bool hasStreamEnded() const { return ended.load(); }
+  // The stream's worker has handled every position notification raised so far. Tests and
+  // benchmarks that drive the mixer themselves wait for this before mixing on.
+  bool isStreamWorkerIdle() { return events.idle(); }
 
   // Tests replace the message box (which would wait for a click) with their own reporter.
   using MessageReporter = void (*)(const char* caption, const char* text);
@@ -64,7 +67,7 @@ class Sound {
   void stopThread();
   void applyVolume();
   void streamWorker();
-  void refillQuarter(int quarter);
+  bool refillQuarter(int quarter);
   void stopStreamLocked();
   bool makeSampleVoices(int channels, int rate, std::vector<int16_t>&& samples);
 
@@ -86,7 +89,9 @@ class Sound {
   std::atomic<bool> ended{false};
   std::atomic<bool> threadStarted{false};
   unsigned fillStamp[4] = {};
-  int drainQuarter = -1;  // worker only: the quarter whose start ends a stream played once
+  // Worker only: for a stream played once whose end has been decoded, the notifications still
+  // to come before it stops (its last sound has then left the mixer); -1 while not ending.
+  int drainCountdown = -1;
   // Held by the worker while it decodes and writes a quarter, and by stopStream, so that the
   // decoder and the ring are never used by both threads at once.
   std::mutex decoderMutex;
