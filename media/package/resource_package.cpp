@@ -75,6 +75,12 @@ uint32_t ResourcePackage::getResourceSize(const char* name) const {
   return found == entryByName.end() ? 0 : found->second->unpackedSize;
 }
 
+std::vector<std::string> ResourcePackage::getEntryNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : entryByName) names.push_back(name);
+  return names;
+}
+
 const void* ResourcePackage::getResourceData(const char* name) {
   const auto found = entryByName.find(name);
   if (found == entryByName.end()) {

@@ -45,6 +45,8 @@ class ResourcePackage {
   const void* getResourceData(const char* name);
 
   uint32_t getEntryCount() const { return entryCount; }
+  // The distinct entry names, in name order.
+  std::vector<std::string> getEntryNames() const;
 
  private:
   std::string packagePath;

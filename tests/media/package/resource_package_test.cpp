@@ -83,6 +83,8 @@ TEST_F(ResourcePackageTest, LaterDuplicateWins) {
   const std::string path =
       writePackage(rawPackage({{"a.txt", textBytes("first")}, {"A.TXT", textBytes("second!")}}));
   ResourcePackage package(path.c_str());
+  EXPECT_EQ(package.getEntryCount(), 2u);
+  EXPECT_EQ(package.getEntryNames(), std::vector<std::string>{"a.txt"});
   EXPECT_EQ(package.getResourceSize("a.txt"), 7u);
   EXPECT_EQ(std::memcmp(package.getResourceData("a.txt"), "second!", 7), 0);
 }
