@@ -112,6 +112,6 @@ bool decodeOggVorbis(const uint8_t* data, size_t size, PcmData& out) {
   out.channels = decoder.channels();
   out.rate = decoder.rate();
   out.samples.resize(used / 2);
-  std::memcpy(out.samples.data(), bytes.data(), out.samples.size() * 2);
+  if (!out.samples.empty()) std::memcpy(out.samples.data(), bytes.data(), out.samples.size() * 2);
   return true;
 }
