@@ -1,5 +1,7 @@
 #include "media/sound/sound.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -222,6 +224,7 @@ void Sound::stopThread() {
 }
 
 void Sound::streamWorker() {
+  pthread_setname_np(pthread_self(), "tx-stream");  // seen in profilers and /proc
   SoundDevice* device = SoundDevice::get();
   threadStarted = true;
   for (unsigned& stamp : fillStamp) stamp = 0;
