@@ -14,7 +14,7 @@ size_t OggMemoryDecoder::readCallback(void* destination, size_t size, size_t cou
   size_t items = count;
   if (items > left / size) items = left / size;
   const size_t bytes = items * size;
-  std::memcpy(destination, self->bytes + self->position, bytes);
+  if (bytes > 0) std::memcpy(destination, self->bytes + self->position, bytes);
   self->position += bytes;
   return bytes / size;
 }
