@@ -31,7 +31,8 @@ uint64_t fileLength(std::ifstream& in) {
 }
 
 // Marks the stream as failed, which raises its failure exception: the file ends before data
-// that its directory promises.
+// that its directory promises. Checked before the packed bytes are allocated, so a damaged
+// packed size cannot ask for more memory than the file holds.
 [[noreturn]] void failTruncated(std::ifstream& in) {
   in.setstate(std::ios::failbit);
   throw std::ios_base::failure("resource package ends early");  // not reached
@@ -42,7 +43,6 @@ uint64_t fileLength(std::ifstream& in) {
 ResourcePackage::ResourcePackage(const char* path) : packagePath(path) {
   std::ifstream in;
   openPackage(in, packagePath);
-  const uint64_t length = fileLength(in);
   const uint32_t count = readU32(in);
   if (count > kMaxPackageEntries) throw ResourcePackageError("Too much resources.");
   entries.resize(count);
@@ -58,9 +58,9 @@ ResourcePackage::ResourcePackage(const char* path) : packagePath(path) {
     entry.unpackedSize = readU32(in);
     entry.packedSize = readU32(in);
     entry.checksum = readU32(in);
-    const uint64_t offset = static_cast<uint64_t>(in.tellg());
-    if (offset + entry.packedSize > length) failTruncated(in);
-    entry.dataOffset = static_cast<uint32_t>(offset);
+    // The data itself is only checked when the entry is loaded: a package cut short inside its
+    // last entry's data still opens, and that entry fails when it is requested.
+    entry.dataOffset = static_cast<uint32_t>(in.tellg());
     entry.data.reset();
     // A later entry of the same name replaces the earlier one.
     entryByName[std::string(entry.name, std::strlen(entry.name))] = &entry;

@@ -146,12 +146,18 @@ TEST_F(ResourcePackageTest, UnreadableOrTruncatedFilesRaiseStreamFailure) {
 
   const std::vector<uint8_t> whole =
       rawPackage({{"one.txt", textBytes("first entry")}, {"two.txt", textBytes("second")}});
-  // Cut inside the count, a name length, a name, the sizes and the last entry's data.
-  for (size_t cut : {size_t{0}, size_t{2}, size_t{6}, size_t{10}, size_t{20}, whole.size() - 1}) {
+  // Cut inside the count, a name length, a name and the sizes: the directory cannot be read.
+  for (size_t cut : {size_t{0}, size_t{2}, size_t{6}, size_t{10}, size_t{20}}) {
     SCOPED_TRACE(cut);
     const std::string path = writePackage(std::vector<uint8_t>(whole.begin(), whole.begin() + cut));
     EXPECT_THROW(ResourcePackage p(path.c_str()), std::ios_base::failure);
   }
+  // Cut inside the last entry's data: the package opens, the entries before it load, and the
+  // cut entry raises when it is requested.
+  const std::string path = writePackage(std::vector<uint8_t>(whole.begin(), whole.end() - 1));
+  ResourcePackage package(path.c_str());
+  EXPECT_NE(package.getResourceData("one.txt"), nullptr);
+  EXPECT_THROW(package.getResourceData("two.txt"), std::ios_base::failure);
 }
 
 }  // namespace
