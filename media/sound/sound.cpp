@@ -183,6 +183,8 @@ void Sound::playStream(bool newLoop) {
   stopThread();
   decoder.rewind();
   mixer->stop(voices[0]);
+  // A restart while playing would otherwise first play what the last run left in the ring.
+  mixer->writeRing(voices[0], 0, nullptr, kRingBytes);
   mixer->setPosition(voices[0], 0);
   // The worker reads these from its first pass on, so they are set before it starts.
   loop = newLoop;
@@ -244,6 +246,8 @@ void Sound::streamWorker() {
         stopStreamLocked();
         drainCountdown = -1;
         ended = true;
+        events.finished();
+        continue;
       }
       // The play position has entered quarter i: refill the quarters behind it, oldest first.
       // At the start this fills the three quarters after quarter 0.

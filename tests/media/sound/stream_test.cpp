@@ -120,7 +120,7 @@ TEST_F(StreamTest, StreamPlayedOnceEndsByItselfAndPlaysAgain) {
   }
 }
 
-TEST_F(StreamTest, StopRewindsAndSilences) {
+TEST_F(StreamTest, StopAndRestartBeginAgain) {
   const auto file = oggVorbisFile(2, 44100, sineTone(2, 44100, 441.0, 30000, 8000));
   Sound music;
   ASSERT_TRUE(music.loadStreamFromMemory(file.data(), static_cast<int>(file.size())));
@@ -133,6 +133,10 @@ TEST_F(StreamTest, StopRewindsAndSilences) {
   music.playStream(true);
   const auto again = play(music, 16384);
   EXPECT_EQ(first, again);  // from the very beginning, sample for sample
+  // Restarting while it plays also begins again, with nothing of the last run in between.
+  play(music, 5000);
+  music.playStream(true);
+  EXPECT_EQ(play(music, 16384), first);
 }
 
 TEST_F(StreamTest, NonVorbisDataIsRefusedWithAMessage) {
