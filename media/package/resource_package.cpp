@@ -93,13 +93,14 @@ const void* ResourcePackage::getResourceData(const char* name) {
   // file: it is refused before anything is allocated, like data that fails to inflate.
   if (entry.unpackedSize > maxUnpackedSize(entry.packedSize)) return nullptr;
 
-  std::vector<Bytef> packed(entry.packedSize);
+  std::vector<Bytef> packed;
   {
     std::ifstream in;
     openPackage(in, packagePath);
     if (static_cast<uint64_t>(entry.dataOffset) + entry.packedSize > fileLength(in)) {
       failTruncated(in);
     }
+    packed.resize(entry.packedSize);
     in.seekg(entry.dataOffset);
     in.read(reinterpret_cast<char*>(packed.data()), entry.packedSize);
   }

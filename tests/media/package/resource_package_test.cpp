@@ -158,6 +158,14 @@ TEST_F(ResourcePackageTest, UnreadableOrTruncatedFilesRaiseStreamFailure) {
   ResourcePackage package(path.c_str());
   EXPECT_NE(package.getResourceData("one.txt"), nullptr);
   EXPECT_THROW(package.getResourceData("two.txt"), std::ios_base::failure);
+
+  // A packed size of almost 4 GB in a small file raises before anything that size is allocated.
+  std::vector<uint8_t> huge = rawPackage({{"big.bin", textBytes("small")}});
+  const size_t packedSizeField = 4 + 4 + 7 + 4;
+  for (size_t i = 0; i < 4; ++i) huge[packedSizeField + i] = i == 0 ? 0xF0 : 0xFF;
+  const std::string hugePath = writePackage(huge);
+  ResourcePackage hugePackage(hugePath.c_str());
+  EXPECT_THROW(hugePackage.getResourceData("big.bin"), std::ios_base::failure);
 }
 
 }  // namespace
