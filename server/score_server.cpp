@@ -1,0 +1,70 @@
+#include "server/score_server.h"
+
+#include <httplib.h>
+
+#include "server/refused_words.h"
+#include "server/reply_writer.h"
+#include "server/score_store.h"
+#include "server/submission_decoder.h"
+
+namespace {
+
+constexpr const char* kEndpoint = "/backend/backend.php";
+
+// The reply data goes out as one chunk of the chunked coding: the game skips the chunk-size
+// line before the data and needs the chunk's closing bytes after it.
+void sendData(httplib::Response& response, std::string data) {
+  auto shared = std::make_shared<std::string>(std::move(data));
+  response.set_chunked_content_provider("application/octet-stream",
+                                        [shared](size_t, httplib::DataSink& sink) {
+                                          sink.write(shared->data(), shared->size());
+                                          sink.done();
+                                          return true;
+                                        });
+}
+
+void refuse(httplib::Response& response, int status, const std::string& why) {
+  response.status = status;
+  response.set_content(why + "\n", "text/plain");
+}
+
+}  // namespace
+
+ScoreServer::ScoreServer(ScoreStore& store) : http_(std::make_unique<httplib::Server>()) {
+  http_->set_payload_max_length(kMaxRequestBody);
+  http_->set_read_timeout(5, 0);
+  http_->set_write_timeout(5, 0);
+  http_->Post(kEndpoint, [&store](const httplib::Request& request, httplib::Response& response) {
+    std::string why;
+    const auto submission = decodeSubmission(request.body, &why);
+    if (!submission) return refuse(response, 400, why);
+    if (isRefusedName(submission->name)) return sendData(response, writeRefusedReply());
+    const auto result = store.submit(*submission);
+    if (!result) return refuse(response, 500, "the score could not be stored");
+    sendData(response, writeListReply(*result, submission->name));
+  });
+  const auto wrongMethod = [](const httplib::Request&, httplib::Response& response) {
+    response.set_header("Allow", "POST");
+    refuse(response, 405, "only POST is served here");
+  };
+  http_->Get(kEndpoint, wrongMethod);
+  http_->Put(kEndpoint, wrongMethod);
+  http_->Delete(kEndpoint, wrongMethod);
+  http_->Patch(kEndpoint, wrongMethod);
+  http_->Options(kEndpoint, wrongMethod);
+}
+
+ScoreServer::~ScoreServer() = default;
+
+int ScoreServer::bind(const std::string& host, int port) {
+  if (port == 0) return http_->bind_to_any_port(host);
+  return http_->bind_to_port(host, port) ? port : -1;
+}
+
+bool ScoreServer::run() {
+  return http_->listen_after_bind();
+}
+
+void ScoreServer::stop() {
+  http_->stop();
+}
