@@ -32,6 +32,7 @@ void refuse(httplib::Response& response, int status, const std::string& why) {
 
 ScoreServer::ScoreServer(ScoreStore& store) : http_(std::make_unique<httplib::Server>()) {
   http_->set_payload_max_length(kMaxRequestBody);
+  http_->set_tcp_nodelay(true);
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
   http_->Post(kEndpoint, [&store](const httplib::Request& request, httplib::Response& response) {

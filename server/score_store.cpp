@@ -10,6 +10,8 @@ namespace {
 
 constexpr int64_t kPurgeInterval = 7 * 24 * 60 * 60;
 constexpr int kListLength = 20;
+constexpr const char* kCreateRankIndex =
+    "CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(mode, score DESC, id)";
 
 int64_t secondsOf(std::chrono::system_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
@@ -57,11 +59,12 @@ ScoreStore::ScoreStore(const std::string& path, Clock clock) : clock_(std::move(
     // scores, never corrupt the file.
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
+    execute("PRAGMA cache_size=-65536");  // 64 MB: the rank index of a big list stays cached
     execute(
         "CREATE TABLE IF NOT EXISTS scores(id INTEGER PRIMARY KEY, mode INTEGER NOT NULL, "
         "name TEXT NOT NULL, level INTEGER NOT NULL, score INTEGER NOT NULL, "
         "posted INTEGER NOT NULL)");
-    execute("CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(mode, score DESC, id)");
+    execute(kCreateRankIndex);
     execute("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
     insert_ =
         prepare("INSERT INTO scores(mode, name, level, score, posted) VALUES(?1, ?2, ?3, ?4, ?5)");
@@ -78,6 +81,7 @@ ScoreStore::ScoreStore(const std::string& path, Clock clock) : clock_(std::move(
                   .c_str());
     }
     loadIndexes();
+    startCheckpointer(path);
   } catch (...) {
     sqlite3_finalize(insert_);
     sqlite3_finalize(top_);
@@ -87,9 +91,42 @@ ScoreStore::ScoreStore(const std::string& path, Clock clock) : clock_(std::move(
 }
 
 ScoreStore::~ScoreStore() {
+  stopCheckpointer();
   sqlite3_finalize(insert_);
   sqlite3_finalize(top_);
   sqlite3_close(db_);
+}
+
+void ScoreStore::startCheckpointer(const std::string& path) {
+  if (sqlite3_open_v2(path.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(checkpointDb_);
+    checkpointDb_ = nullptr;
+    return;  // the main connection then checkpoints by itself
+  }
+  sqlite3_busy_timeout(checkpointDb_, 1000);
+  sqlite3_wal_autocheckpoint(db_, 0);
+  checkpointer_ = std::thread([this] {
+    std::unique_lock lock(checkpointMutex_);
+    while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(250),
+                                     [this] { return checkpointStopping_; })) {
+      lock.unlock();
+      sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                nullptr);
+      lock.lock();
+    }
+  });
+}
+
+void ScoreStore::stopCheckpointer() {
+  if (!checkpointer_.joinable()) return;
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointStopping_ = true;
+  }
+  checkpointWake_.notify_all();
+  checkpointer_.join();
+  sqlite3_close(checkpointDb_);
+  checkpointDb_ = nullptr;
 }
 
 void ScoreStore::execute(const char* sql) {
@@ -135,6 +172,7 @@ void ScoreStore::purgeIfDue() {
   }
   lastPurge_ = now;
   for (RankIndex& rank : ranks_) rank.clear();
+  for (auto& top : topCache_) top.reset();
 }
 
 bool ScoreStore::insertRow(const Submission& submission, int64_t posted, int64_t* id) {
@@ -175,8 +213,16 @@ std::optional<SubmitResult> ScoreStore::submit(const Submission& submission) {
   rank.insert(submission.score, id);
 
   SubmitResult result;
-  result.top = topOf(submission.mode);
   result.position = rank.positionOf(submission.score, id);
+  auto& top = topCache_[submission.mode - 1];
+  if (!top) {
+    top = topOf(submission.mode);  // already holds the new row
+  } else if (result.position <= kListLength) {
+    top->insert(top->begin() + (result.position - 1),
+                ListedScore{submission.name, submission.level, submission.score});
+    if (top->size() > kListLength) top->pop_back();
+  }
+  result.top = *top;
   result.modeCount = rank.size();
   result.purgeDate = formatPurgeDate(lastPurge_);
   return result;
@@ -189,6 +235,13 @@ bool ScoreStore::insertMany(const std::vector<Submission>& submissions) {
   std::vector<std::pair<int, int64_t>> ids;
   ids.reserve(submissions.size());
   if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  // A big batch goes in faster without the ranking index, which is then built once, sorted.
+  const bool rebuildIndex = submissions.size() >= 10000;
+  if (rebuildIndex && sqlite3_exec(db_, "DROP INDEX IF EXISTS scores_by_rank", nullptr, nullptr,
+                                   nullptr) != SQLITE_OK) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
   for (const Submission& submission : submissions) {
     int64_t id = 0;
     if (submission.mode < 1 || submission.mode > 3 || !insertRow(submission, now, &id)) {
@@ -197,12 +250,19 @@ bool ScoreStore::insertMany(const std::vector<Submission>& submissions) {
     }
     ids.emplace_back(submission.mode, id);
   }
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if ((rebuildIndex &&
+       sqlite3_exec(db_, kCreateRankIndex, nullptr, nullptr, nullptr) != SQLITE_OK) ||
+      sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
   for (size_t i = 0; i < submissions.size(); ++i) {
     ranks_[ids[i].first - 1].insert(submissions[i].score, ids[i].second);
+  }
+  for (auto& top : topCache_) top.reset();
+  // Fold the batch into the database file now rather than under the next submissions.
+  if (rebuildIndex) {
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   }
   return true;
 }

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/rank_index.h"
@@ -54,6 +56,8 @@ class ScoreStore {
   void execute(const char* sql);
   sqlite3_stmt* prepare(const char* sql);
   void loadIndexes();
+  void startCheckpointer(const std::string& path);
+  void stopCheckpointer();
   void purgeIfDue();
   bool insertRow(const Submission& submission, int64_t posted, int64_t* id);
   std::vector<ListedScore> topOf(int mode);
@@ -65,6 +69,17 @@ class ScoreStore {
   sqlite3_stmt* top_ = nullptr;
   int64_t lastPurge_ = 0;  // seconds since the epoch
   std::array<RankIndex, 3> ranks_;
+  // The best 20 of each mode, read from the table when first needed and then kept up to date
+  // from the rank of each new score; emptied by a purge or a bulk insert.
+  std::array<std::optional<std::vector<ListedScore>>, 3> topCache_;
+
+  // Copying the write-ahead log back into the database (and syncing it) happens on a thread of
+  // its own with its own connection, so no submission waits for it.
+  sqlite3* checkpointDb_ = nullptr;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool checkpointStopping_ = false;
+  std::thread checkpointer_;
 };
 
 // "DD-Mon-YYYY" (11 characters) for a time in seconds since the epoch, in UTC.
