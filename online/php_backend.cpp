@@ -111,6 +111,8 @@ void PHPBackend::parseReceivedReply() {
     finish(RequestState::Failed, 99, e.what());
   } catch (const std::exception& e) {
     finish(RequestState::Failed, 1, e.what());
+  } catch (...) {
+    finish(RequestState::Failed, 1, PHPProtocolException().what());
   }
 }
 
@@ -122,6 +124,9 @@ void PHPBackend::runExchange() {
                            protocol::kReplyBufferSize, endpoint_.replyWaitMs);
   } catch (const std::exception& e) {
     finish(RequestState::Failed, 1, e.what());
+    return;
+  } catch (...) {
+    finish(RequestState::Failed, 1, PHPNetException().what());
     return;
   }
   parseReceivedReply();
