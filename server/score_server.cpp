@@ -11,16 +11,12 @@ namespace {
 
 constexpr const char* kEndpoint = "/backend/backend.php";
 
-// The reply data goes out as one chunk of the chunked coding: the game skips the chunk-size
-// line before the data and needs the chunk's closing bytes after it.
-void sendData(httplib::Response& response, std::string data) {
-  auto shared = std::make_shared<std::string>(std::move(data));
-  response.set_chunked_content_provider("application/octet-stream",
-                                        [shared](size_t, httplib::DataSink& sink) {
-                                          sink.write(shared->data(), shared->size());
-                                          sink.done();
-                                          return true;
-                                        });
+// The game skips one line after the headers before it reads the data, and needs two bytes
+// after the data's closing marker: the body is that line, the data and a closing CR LF.
+constexpr const char* kDataLine = "tessellix-scores 1\r\n";
+
+void sendData(httplib::Response& response, const std::string& data) {
+  response.set_content(kDataLine + data + "\r\n", "application/octet-stream");
 }
 
 void refuse(httplib::Response& response, int status, const std::string& why) {

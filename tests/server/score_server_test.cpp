@@ -27,6 +27,16 @@ int32_t int32At(const std::string& data, size_t at) {
   return static_cast<int32_t>(v);
 }
 
+// The reply data: the body less its first line and its closing CR LF (which must be there).
+std::string dataOf(const std::string& body) {
+  const size_t start = body.find('\n');
+  if (start == std::string::npos || body.size() < start + 3 ||
+      body.compare(body.size() - 2, 2, "\r\n") != 0) {
+    return {};
+  }
+  return body.substr(start + 1, body.size() - start - 3);
+}
+
 class ScoreServerTest : public TempFolderTest {
  protected:
   void SetUp() override {
@@ -64,7 +74,8 @@ TEST_F(ScoreServerTest, ValidSubmissionIsStoredAndAnswered) {
       c.Post("/backend/backend.php", bodyFor("ZED", 4242, 2), "application/x-www-form-urlencoded");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
-  const std::string& data = reply->body;  // chunked coding already undone by the client
+  const std::string data = dataOf(reply->body);
+  ASSERT_GE(data.size(), 14u);
   EXPECT_EQ(int32At(data, 0), 0x00010001);
   EXPECT_EQ(int32At(data, 4), 1);
   EXPECT_EQ(data.substr(8, 5), std::string("\x01\x03ZED", 5));
@@ -109,8 +120,9 @@ TEST_F(ScoreServerTest, RefusedNameGetsCountMinusTwoAndIsNotStored) {
   auto reply = client().Post("/backend/backend.php", bodyFor("THE+ADMIN", 5), "text/plain");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
-  ASSERT_GE(reply->body.size(), 8u);
-  EXPECT_EQ(int32At(reply->body, 4), -2);
+  const std::string data = dataOf(reply->body);
+  ASSERT_GE(data.size(), 8u);
+  EXPECT_EQ(int32At(data, 4), -2);
   EXPECT_EQ(store_->count(1), 0);
 }
 
@@ -137,7 +149,8 @@ TEST_F(ScoreServerTest, ConcurrentSubmissionsAreAllStoredAndRankedInStep) {
   // A last, lowest score lands behind every one of them.
   auto reply = client().Post("/backend/backend.php", bodyFor("LAST", 0), "text/plain");
   ASSERT_TRUE(reply);
-  const std::string& data = reply->body;
+  const std::string data = dataOf(reply->body);
+  ASSERT_GT(data.size(), 8u);
   ASSERT_EQ(int32At(data, 4), 20);
   size_t at = 8;
   for (int row = 0; row < 20; ++row) at += 2 + static_cast<unsigned char>(data[at + 1]) + 6;

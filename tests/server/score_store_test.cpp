@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "server/score_store.h"
 
@@ -122,6 +124,30 @@ TEST_F(ScoreStoreTest, ListIsPurgedWeekly) {
   EXPECT_EQ(afterWeek->position, 1);
   ASSERT_EQ(afterWeek->top.size(), 1u);
   EXPECT_EQ(afterWeek->purgeDate, "19-Dec-2026");
+}
+
+TEST_F(ScoreStoreTest, ConcurrentSubmissionsKeepTableAndIndexInStep) {
+  ScoreStore store(dbPath());
+  constexpr int kThreads = 4;
+  constexpr int kEach = 150;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&store] {
+      for (int i = 0; i < kEach; ++i) {
+        // Each thread posts rising scores, so each new score of a thread beats its earlier ones.
+        const auto result = store.submit(game(1 + i % 3, 1000 + static_cast<uint32_t>(i), "T"));
+        ASSERT_TRUE(result.has_value());
+        ASSERT_LE(result->position, result->modeCount);
+        ASSERT_LE(result->top.size(), 20u);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(store.count(1) + store.count(2) + store.count(3), kThreads * kEach);
+  const auto last = store.submit(game(1, 0));
+  ASSERT_TRUE(last.has_value());
+  EXPECT_EQ(last->position, store.count(1));
+  EXPECT_EQ(last->top.front().score, 1000u + kEach - 3);
 }
 
 TEST(PurgeDate, IsElevenCharacters) {
