@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "online/net_online_scores.h"
 #include "online/socket_exchange.h"
 #include "server/score_server.h"
@@ -99,6 +101,31 @@ void runLoad(long scoreCount, const Options& options) {
   std::sort(storeLatencies.begin(), storeLatencies.end());
   std::printf("stored %8ld scores: store alone %.0f submissions/s, p50 %.3f ms, p99 %.3f ms\n",
               scoreCount, 2000 / storeSeconds, storeLatencies[1000], storeLatencies[1980]);
+
+  // For comparison: the position counted by SQL for each submission, as a plain table would.
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((folder / "scores.sqlite").string().c_str(), &db, SQLITE_OPEN_READONLY,
+                    nullptr);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM scores WHERE mode = ?1 AND score >= ?2", -1,
+                       &count, nullptr);
+    constexpr int kCounts = 200;
+    const auto countStart = Clock::now();
+    for (int i = 0; i < kCounts && count != nullptr; ++i) {
+      sqlite3_bind_int(count, 1, 1 + static_cast<int>(random() % 3));
+      sqlite3_bind_int64(count, 2, random() % 50000000);
+      sqlite3_step(count);
+      sqlite3_reset(count);
+    }
+    const double countSeconds = std::chrono::duration<double>(Clock::now() - countStart).count();
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    std::printf(
+        "stored %8ld scores: position by SQL count alone %.0f/s (%.1fx slower than a "
+        "whole indexed submission)\n",
+        scoreCount, kCounts / countSeconds, (2000 / storeSeconds) / (kCounts / countSeconds));
+  }
 
   ScoreServer server(store);
   const int port = server.bind("127.0.0.1", 0);
