@@ -6,6 +6,7 @@
 #include "server/reply_writer.h"
 #include "server/score_store.h"
 #include "server/submission_decoder.h"
+#include "server/web_pages.h"
 
 namespace {
 
@@ -45,6 +46,17 @@ ScoreServer::ScoreServer(ScoreStore& store) : http_(std::make_unique<httplib::Se
     refuse(response, 405, "only POST is served here");
   };
   http_->Get(kEndpoint, wrongMethod);
+  http_->Get("/", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(homePage(), "text/html");
+  });
+  http_->Get("/games/tessellix", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(gamePage(), "text/html");
+  });
+  http_->Get("/scores.php", [&store](const httplib::Request& request, httplib::Response& response) {
+    const std::string html = scoresPage(store, request.get_param_value("d"));
+    if (html.empty()) return refuse(response, 404, "no such list");
+    response.set_content(html, "text/html");
+  });
   http_->Put(kEndpoint, wrongMethod);
   http_->Delete(kEndpoint, wrongMethod);
   http_->Patch(kEndpoint, wrongMethod);

@@ -272,3 +272,17 @@ int64_t ScoreStore::count(int mode) const {
   std::lock_guard lock(mutex_);
   return ranks_[mode - 1].size();
 }
+
+std::vector<ListedScore> ScoreStore::top(int mode) {
+  if (mode < 1 || mode > 3) return {};
+  std::lock_guard lock(mutex_);
+  purgeIfDue();
+  auto& cached = topCache_[mode - 1];
+  if (!cached) cached = topOf(mode);
+  return *cached;
+}
+
+std::string ScoreStore::lastPurgeDate() const {
+  std::lock_guard lock(mutex_);
+  return formatPurgeDate(lastPurge_);
+}

@@ -51,6 +51,10 @@ class ScoreStore {
   // Stores many scores in one transaction (seeding); false when it failed and nothing changed.
   bool insertMany(const std::vector<Submission>& submissions);
   int64_t count(int mode) const;
+  // The mode's best 20, best first (empty for a mode outside 1 to 3).
+  std::vector<ListedScore> top(int mode);
+  // The last purge as "DD-Mon-YYYY".
+  std::string lastPurgeDate() const;
 
  private:
   void execute(const char* sql);

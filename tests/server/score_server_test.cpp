@@ -158,4 +158,27 @@ TEST_F(ScoreServerTest, ConcurrentSubmissionsAreAllStoredAndRankedInStep) {
   EXPECT_EQ(int32At(data, at + 1), kThreads * kEach + 1);
 }
 
+TEST_F(ScoreServerTest, ServesTheGamesWebPages) {
+  ASSERT_TRUE(client().Post("/backend/backend.php", bodyFor("WEB+PLAYER", 777, 2), "text/plain"));
+  struct Case {
+    std::string path;
+    int status;
+    const char* contains;
+  } cases[] = {
+      {"/", 200, "/scores.php?gid=tsx&amp;d=1"},
+      {"/games/tessellix", 200, "Tessellix"},
+      {"/scores.php?gid=tsx&d=2", 200, "<td>WEB PLAYER</td><td>4</td><td>777</td>"},
+      {"/scores.php?gid=tsx&d=1", 200, "Last Purge: "},
+      {"/scores.php?gid=tsx&d=4", 404, ""},
+      {"/scores.php", 404, ""},
+  };
+  auto c = client();
+  for (const Case& k : cases) {
+    auto reply = c.Get(k.path);
+    ASSERT_TRUE(reply) << k.path;
+    EXPECT_EQ(reply->status, k.status) << k.path;
+    EXPECT_NE(reply->body.find(k.contains), std::string::npos) << k.path;
+  }
+}
+
 }  // namespace
