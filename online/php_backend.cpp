@@ -1,9 +1,9 @@
 #include "online/php_backend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <system_error>
 #include <thread>
 
 #include "online/form_encoding.h"
@@ -20,7 +20,7 @@ bool startDetachedThread(std::function<void()> work) {
   try {
     std::thread(std::move(work)).detach();
     return true;
-  } catch (const std::system_error&) {
+  } catch (...) {  // no thread (std::system_error) or no memory for its start-up
     return false;
   }
 }
@@ -63,7 +63,7 @@ void PHPBackend::resetRequest() {
   readPos_ = 0;
   replyLength_ = 0;
   errorCode_ = 0;
-  errorMessage_ = kNoError;
+  std::snprintf(errorMessage_, sizeof errorMessage_, "%s", kNoError);
   fieldCount_ = 0;
   state_.store(RequestState::Ready, std::memory_order_release);
 }
@@ -97,7 +97,9 @@ std::string PHPBackend::buildRequestText() {
 
 void PHPBackend::finish(RequestState state, int32_t code, const char* message) {
   errorCode_ = code;
-  errorMessage_ = message;
+  // Copied into a fixed buffer: the exception that owns the text is gone once it is handled,
+  // and a copy here cannot fail.
+  std::snprintf(errorMessage_, sizeof errorMessage_, "%s", message);
   state_.store(state, std::memory_order_release);
 }
 
@@ -143,8 +145,12 @@ void PHPBackend::acceptReplyForTesting(const uint8_t* data, size_t size) {
 void PHPBackend::startExchange() {
   if (state() != RequestState::Ready) return;
   state_.store(RequestState::Busy, std::memory_order_release);
-  std::shared_ptr<PHPBackend> self = weak_from_this().lock();
-  const bool started =
-      self != nullptr && threadStarter_([self = std::move(self)] { self->runExchange(); });
+  bool started = false;
+  try {
+    std::shared_ptr<PHPBackend> self = weak_from_this().lock();
+    started = self != nullptr && threadStarter_([self = std::move(self)] { self->runExchange(); });
+  } catch (...) {
+    started = false;
+  }
   if (!started) finish(RequestState::Failed, 1, kThreadFailure);
 }

@@ -51,7 +51,7 @@ class PHPBackend : public std::enable_shared_from_this<PHPBackend> {
   RequestState state() const { return state_.load(std::memory_order_acquire); }
   // Valid once the state is Done or Failed (or right after a reset).
   int32_t errorCode() const { return errorCode_; }
-  const char* errorMessage() const { return errorMessage_.c_str(); }
+  const char* errorMessage() const { return errorMessage_; }
 
   // The form body as built so far (before the exchange enciphers it).
   const std::string& body() const { return bodyStream_; }
@@ -103,7 +103,7 @@ class PHPBackend : public std::enable_shared_from_this<PHPBackend> {
   int32_t fieldCount_ = 0;
   std::atomic<RequestState> state_{RequestState::Ready};
   int32_t errorCode_ = 0;
-  std::string errorMessage_;
+  char errorMessage_[128] = {};
   std::vector<uint8_t> replyBuffer_;
   int32_t readPos_ = 0;
   int32_t replyLength_ = 0;
