@@ -9,8 +9,10 @@ namespace audiogen {
 namespace {
 
 // Puts a mono recipe into both channels with an optional touch of room, trims it to `seconds`,
-// fades the ends so that it neither starts nor stops with a click, and sets its peak level.
-StereoBuffer finish(const std::vector<float>& mono, double seconds, float room, float peak) {
+// fades the ends so that it neither starts nor stops with a click (over `fadeOut` seconds at
+// the end), and sets its peak level.
+StereoBuffer finish(const std::vector<float>& mono, double seconds, float room, float peak,
+                    double fadeOut = 0.03) {
   StereoBuffer out(static_cast<size_t>(seconds * kSampleRate));
   Reverb reverb(0.6, 0.72, 0.35);
   for (size_t i = 0; i < out.frames(); ++i) {
@@ -20,7 +22,7 @@ StereoBuffer finish(const std::vector<float>& mono, double seconds, float room, 
     out.left[i] = dry + room * wetLeft;
     out.right[i] = dry + room * wetRight;
   }
-  fadeEnds(out, 0.001, 0.02);
+  fadeEnds(out, 0.001, fadeOut);
   normalise(out, peak);
   return out;
 }
@@ -84,46 +86,24 @@ StereoBuffer whistle() {
                .cutoffEnd = 520,
                .q = 4,
                .seed = 12});
-  return finish(m, 1.0, 0.1f, 0.6f);
+  return finish(m, 1.0, 0.1f, 0.6f, 0.12);
 }
 
-// The logo starts to zoom in: a rising whoosh that ends in a pop and a little splat.
+// The logo starts to zoom in: a rising "whop" over a whoosh, then a pop and a little splat.
 StereoBuffer whopsplt() {
   std::vector<float> m;
-  addNoise(m, {.length = 0.24,
-               .amp = 0.45,
-               .attack = 0.2,
-               .decayRate = 30,
-               .filter = NoiseFilter::BandPass,
-               .cutoffStart = 300,
-               .cutoffEnd = 3200,
-               .q = 1.2,
+  addTone(m, {.length = 0.2, .freqStart = 180, .freqEnd = 620, .glideTime = 0.18, .amp = 0.5,
+              .attack = 0.008, .decayRate = 6});
+  addNoise(m, {.length = 0.22, .amp = 0.45, .attack = 0.15, .decayRate = 30,
+               .filter = NoiseFilter::BandPass, .cutoffStart = 300, .cutoffEnd = 3200, .q = 1.2,
                .seed = 13});
-  addTone(m, {.start = 0.2,
-              .length = 0.14,
-              .freqStart = 950,
-              .freqEnd = 320,
-              .glideTime = 0.045,
-              .amp = 0.9,
-              .attack = 0.001,
-              .decayRate = 28});
-  addNoise(m, {.start = 0.2,
-               .length = 0.03,
-               .amp = 0.35,
-               .attack = 0.0005,
-               .decayRate = 160,
-               .filter = NoiseFilter::HighPass,
-               .cutoffStart = 2500,
-               .cutoffEnd = 2500,
+  addTone(m, {.start = 0.2, .length = 0.14, .freqStart = 950, .freqEnd = 320,
+              .glideTime = 0.045, .amp = 0.9, .attack = 0.001, .decayRate = 28});
+  addNoise(m, {.start = 0.2, .length = 0.03, .amp = 0.35, .attack = 0.0005, .decayRate = 160,
+               .filter = NoiseFilter::HighPass, .cutoffStart = 2500, .cutoffEnd = 2500,
                .seed = 14});
-  addNoise(m, {.start = 0.215,
-               .length = 0.2,
-               .amp = 0.35,
-               .attack = 0.004,
-               .decayRate = 22,
-               .cutoffStart = 1600,
-               .cutoffEnd = 400,
-               .seed = 15});
+  addNoise(m, {.start = 0.215, .length = 0.2, .amp = 0.35, .attack = 0.004, .decayRate = 22,
+               .cutoffStart = 1600, .cutoffEnd = 400, .seed = 15});
   return finish(m, 0.45, 0.15f, 0.75f);
 }
 
