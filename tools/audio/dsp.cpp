@@ -6,10 +6,6 @@
 
 namespace audiogen {
 
-namespace {
-
-constexpr int kSineTableSize = 4096;
-
 const std::array<float, kSineTableSize + 1>& sineTable() {
   static const std::array<float, kSineTableSize + 1> table = [] {
     std::array<float, kSineTableSize + 1> t{};
@@ -20,6 +16,8 @@ const std::array<float, kSineTableSize + 1>& sineTable() {
   }();
   return table;
 }
+
+namespace {
 
 // The correction that removes the step of a naive waveform at a discontinuity.
 double blep(double t, double dt) {
@@ -35,15 +33,6 @@ double blep(double t, double dt) {
 }
 
 }  // namespace
-
-float sineCycles(double phase) {
-  double p = (phase - std::floor(phase)) * kSineTableSize;
-  int index = static_cast<int>(p);
-  if (index >= kSineTableSize) index = kSineTableSize - 1;
-  float frac = static_cast<float>(p - index);
-  const auto& t = sineTable();
-  return t[index] + (t[index + 1] - t[index]) * frac;
-}
 
 float sawBlep(double phase, double step) {
   return static_cast<float>(2.0 * phase - 1.0 - blep(phase, step));

@@ -4,6 +4,8 @@
 // envelopes, filters, a stereo reverb and the stereo sample buffer the effects and the music are
 // rendered into. Everything runs at one fixed rate and gives the same numbers on every run.
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,8 +43,21 @@ class Random {
   uint32_t state_;
 };
 
-// Sine of a phase given in cycles (1.0 = one turn), from a table with linear interpolation.
-float sineCycles(double phase);
+constexpr int kSineTableSize = 4096;
+
+// One turn of a sine in kSineTableSize steps, with the first value repeated at the end.
+const std::array<float, kSineTableSize + 1>& sineTable();
+
+// Sine of a phase given in cycles (1.0 = one turn), from the table with linear interpolation.
+// Inline: the voices call it for nearly every sample they make.
+inline float sineCycles(double phase) {
+  double p = (phase - std::floor(phase)) * kSineTableSize;
+  int index = static_cast<int>(p);
+  if (index >= kSineTableSize) index = kSineTableSize - 1;
+  float frac = static_cast<float>(p - index);
+  const auto& t = sineTable();
+  return t[index] + (t[index + 1] - t[index]) * frac;
+}
 
 // Band-limited sawtooth and square (polyBLEP) for a phase in [0, 1) advancing by `step` cycles.
 float sawBlep(double phase, double step);

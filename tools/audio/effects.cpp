@@ -92,18 +92,47 @@ StereoBuffer whistle() {
 // The logo starts to zoom in: a rising "whop" over a whoosh, then a pop and a little splat.
 StereoBuffer whopsplt() {
   std::vector<float> m;
-  addTone(m, {.length = 0.2, .freqStart = 180, .freqEnd = 620, .glideTime = 0.18, .amp = 0.5,
-              .attack = 0.008, .decayRate = 6});
-  addNoise(m, {.length = 0.22, .amp = 0.45, .attack = 0.15, .decayRate = 30,
-               .filter = NoiseFilter::BandPass, .cutoffStart = 300, .cutoffEnd = 3200, .q = 1.2,
+  addTone(m, {.length = 0.2,
+              .freqStart = 180,
+              .freqEnd = 620,
+              .glideTime = 0.18,
+              .amp = 0.5,
+              .attack = 0.008,
+              .decayRate = 6});
+  addNoise(m, {.length = 0.22,
+               .amp = 0.45,
+               .attack = 0.15,
+               .decayRate = 30,
+               .filter = NoiseFilter::BandPass,
+               .cutoffStart = 300,
+               .cutoffEnd = 3200,
+               .q = 1.2,
                .seed = 13});
-  addTone(m, {.start = 0.2, .length = 0.14, .freqStart = 950, .freqEnd = 320,
-              .glideTime = 0.045, .amp = 0.9, .attack = 0.001, .decayRate = 28});
-  addNoise(m, {.start = 0.2, .length = 0.03, .amp = 0.35, .attack = 0.0005, .decayRate = 160,
-               .filter = NoiseFilter::HighPass, .cutoffStart = 2500, .cutoffEnd = 2500,
+  addTone(m, {.start = 0.2,
+              .length = 0.14,
+              .freqStart = 950,
+              .freqEnd = 320,
+              .glideTime = 0.045,
+              .amp = 0.9,
+              .attack = 0.001,
+              .decayRate = 28});
+  addNoise(m, {.start = 0.2,
+               .length = 0.03,
+               .amp = 0.35,
+               .attack = 0.0005,
+               .decayRate = 160,
+               .filter = NoiseFilter::HighPass,
+               .cutoffStart = 2500,
+               .cutoffEnd = 2500,
                .seed = 14});
-  addNoise(m, {.start = 0.215, .length = 0.2, .amp = 0.35, .attack = 0.004, .decayRate = 22,
-               .cutoffStart = 1600, .cutoffEnd = 400, .seed = 15});
+  addNoise(m, {.start = 0.215,
+               .length = 0.2,
+               .amp = 0.35,
+               .attack = 0.004,
+               .decayRate = 22,
+               .cutoffStart = 1600,
+               .cutoffEnd = 400,
+               .seed = 15});
   return finish(m, 0.45, 0.15f, 0.75f);
 }
 
