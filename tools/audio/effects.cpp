@@ -53,7 +53,7 @@ StereoBuffer backdrop() {
               .freqStart = 260,
               .freqEnd = 200,
               .glideTime = 0.05,
-              .amp = 0.3,
+              .amp = 0.45,
               .decayRate = 30,
               .wave = Wave::Triangle});
   return finish(m, 0.65, 0.12f, 0.8f);
@@ -167,23 +167,30 @@ StereoBuffer smallBloop() {
 // A block without a partner was clicked: two soft, dull knocks falling in pitch.
 StereoBuffer badClick() {
   std::vector<float> m;
+  // Muffled squares: dull, but with enough overtones to be heard on small speakers.
   addTone(m, {.length = 0.12,
               .freqStart = 196,
               .freqEnd = 185,
               .glideTime = 0.1,
-              .amp = 0.8,
+              .amp = 0.7,
               .attack = 0.002,
               .decayRate = 28,
-              .wave = Wave::Triangle});
+              .wave = Wave::Square,
+              .filterStart = 1400,
+              .filterEnd = 450,
+              .filterTime = 0.08});
   addTone(m, {.start = 0.085,
               .length = 0.13,
               .freqStart = 156,
               .freqEnd = 147,
               .glideTime = 0.1,
-              .amp = 0.8,
+              .amp = 0.7,
               .attack = 0.002,
               .decayRate = 28,
-              .wave = Wave::Triangle});
+              .wave = Wave::Square,
+              .filterStart = 1200,
+              .filterEnd = 400,
+              .filterTime = 0.08});
   addNoise(m, {.length = 0.02,
                .amp = 0.25,
                .attack = 0.0005,

@@ -32,7 +32,7 @@ std::vector<float> electricPiano(int midi, double held) {
                  .sustain = 0.15,
                  .held = held,
                  .fmRatio = 1.0,
-                 .fmIndex = 1.3,
+                 .fmIndex = 1.8,
                  .fmIndexDecay = 5.0});
 }
 
