@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <future>
 #include <string>
 #include <vector>
@@ -23,9 +24,7 @@ bool writeOgg(const std::string& path, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: tx_audio_gen EFFECTS_FOLDER MUSIC_FOLDER\n");
     return 2;
@@ -49,4 +48,16 @@ int main(int argc, char** argv) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("tx_audio_gen: %zu effects and 2 music loops in %.2f s\n", effects.size(), seconds);
   return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    // A fault in the written music (a bar of the wrong length, an unknown chord) ends here.
+    std::fprintf(stderr, "tx_audio_gen: %s\n", error.what());
+    return 1;
+  }
 }
