@@ -19,6 +19,12 @@ const std::array<float, kSineTableSize + 1>& sineTable() {
 
 namespace {
 
+// How much of the end of a loop runs through a room or an echo before its start: long enough
+// for any tail to die away (the whole loop if it is shorter).
+size_t loopPrimeFrames(size_t loopFrames) {
+  return std::min(loopFrames, static_cast<size_t>(8 * kSampleRate));
+}
+
 // The correction that removes the step of a naive waveform at a discontinuity.
 double blep(double t, double dt) {
   if (t < dt) {
@@ -170,15 +176,16 @@ void Reverb::process(float inLeft, float inRight, float& outLeft, float& outRigh
 
 void addLoopedReverb(const StereoBuffer& send, StereoBuffer& out, Reverb reverb, float wet) {
   size_t n = send.frames();
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < n; ++i) {
-      float l, r;
-      reverb.process(send.left[i], send.right[i], l, r);
-      if (pass == 1) {
-        out.left[i] += wet * l;
-        out.right[i] += wet * r;
-      }
-    }
+  // Priming with the end of the loop puts its ringing tail into the room before the start.
+  for (size_t i = n - loopPrimeFrames(n); i < n; ++i) {
+    float l, r;
+    reverb.process(send.left[i], send.right[i], l, r);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    float l, r;
+    reverb.process(send.left[i], send.right[i], l, r);
+    out.left[i] += wet * l;
+    out.right[i] += wet * r;
   }
 }
 
@@ -188,22 +195,23 @@ void addLoopedEcho(const StereoBuffer& send, StereoBuffer& out, size_t delayLeft
   size_t posLeft = 0, posRight = 0;
   float dampLeft = 0.0f, dampRight = 0.0f;
   size_t n = send.frames();
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < n; ++i) {
-      float echoLeft = lineLeft[posLeft];
-      float echoRight = lineRight[posRight];
-      // A gentle high cut on every bounce so that the repeats grow darker.
-      dampLeft += 0.35f * (echoLeft - dampLeft);
-      dampRight += 0.35f * (echoRight - dampRight);
-      float in = 0.5f * (send.left[i] + send.right[i]);
-      lineLeft[posLeft] = in + feedback * dampRight;
-      lineRight[posRight] = feedback * dampLeft;
-      if (++posLeft == delayLeft) posLeft = 0;
-      if (++posRight == delayRight) posRight = 0;
-      if (pass == 1) {
-        out.left[i] += level * echoLeft;
-        out.right[i] += level * echoRight;
-      }
+  size_t prime = loopPrimeFrames(n);
+  // The first `prime` frames run over the end of the loop and only fill the delay lines.
+  for (size_t k = 0; k < prime + n; ++k) {
+    size_t i = k < prime ? n - prime + k : k - prime;
+    float echoLeft = lineLeft[posLeft];
+    float echoRight = lineRight[posRight];
+    // A gentle high cut on every bounce so that the repeats grow darker.
+    dampLeft += 0.35f * (echoLeft - dampLeft);
+    dampRight += 0.35f * (echoRight - dampRight);
+    float in = 0.5f * (send.left[i] + send.right[i]);
+    lineLeft[posLeft] = in + feedback * dampRight;
+    lineRight[posRight] = feedback * dampLeft;
+    if (++posLeft == delayLeft) posLeft = 0;
+    if (++posRight == delayRight) posRight = 0;
+    if (k >= prime) {
+      out.left[i] += level * echoLeft;
+      out.right[i] += level * echoRight;
     }
   }
 }

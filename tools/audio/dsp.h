@@ -126,12 +126,13 @@ class Reverb {
 };
 
 // Adds a reverberated copy of `send` to `out`, treating both as one loop that repeats forever:
-// the send is run through the reverb twice and the second pass is kept, so the tail of the end
-// rings on into the beginning.
+// the end of the loop runs through the reverb first, so its tail rings on into the beginning.
+// (Tails longer than eight seconds are cut there; the rooms used die away well before.)
 void addLoopedReverb(const StereoBuffer& send, StereoBuffer& out, Reverb reverb, float wet);
 
-// Adds an echo of `send` to `out` over a loop: delays in frames for the two sides (ping-pong
-// when they differ), a feedback per repeat and a high cut in the feedback path.
+// Adds an echo of `send` to `out` over a loop, wrapping like addLoopedReverb: the input goes
+// to the left line and bounces between the sides (delays in frames for each side), losing
+// `feedback` and some treble on each bounce.
 void addLoopedEcho(const StereoBuffer& send, StereoBuffer& out, size_t delayLeft, size_t delayRight,
                    float feedback, float level);
 

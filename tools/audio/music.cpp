@@ -1,8 +1,10 @@
 #include "tools/audio/music.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/audio/loop_mix.h"
@@ -148,15 +150,15 @@ std::vector<float> squareLead(int midi, double held) {
 }
 
 // Short chord stab for the off-beats.
-std::vector<float> stab(int midi) {
-  return render({.length = 0.2,
+std::vector<float> stab(int midi, double held) {
+  return render({.length = held + 0.1,
                  .freqStart = noteFrequency(midi),
                  .freqEnd = noteFrequency(midi),
                  .amp = 0.5,
                  .attack = 0.003,
                  .decayRate = 6.0,
                  .sustain = 0.0,
-                 .held = 0.1,
+                 .held = held,
                  .wave = Wave::Saw,
                  .unisonCents = 12,
                  .filterStart = 3000,
@@ -164,6 +166,24 @@ std::vector<float> stab(int midi) {
                  .filterTime = 0.15,
                  .filterQ = 0.8});
 }
+
+// An instrument renders each distinct note once: its voice is a pure function of pitch and
+// length, and most notes of a loop recur many times.
+class Instrument {
+ public:
+  using Render = std::vector<float> (*)(int midi, double held);
+  explicit Instrument(Render render) : render_(render) {}
+  const std::vector<float>& operator()(int midi, double held) {
+    auto key = std::make_pair(midi, held);
+    auto it = notes_.find(key);
+    if (it == notes_.end()) it = notes_.emplace(key, render_(midi, held)).first;
+    return it->second;
+  }
+
+ private:
+  Render render_;
+  std::map<std::pair<int, double>, std::vector<float>> notes_;
+};
 
 // ---- Drums: rendered once, placed at every hit. ----
 
@@ -361,6 +381,7 @@ StereoBuffer renderTitleTheme() {
   const double eighthSeconds = static_cast<double>(kEighth) / kSampleRate;
   LoopMix mix(kBar * kBars);
   Humaniser human(7);
+  Instrument piano(electricPiano), flutes(flute), pads(pad), plucks(pluck), softBasses(softBass);
 
   auto [halves, melody] = readScore(kTitleChords, kTitleMelody, kBars);
   auto section = [](int bar) { return bar / 8; };  // 0 A, 1 A', 2 B, 3 A''
@@ -371,10 +392,10 @@ StereoBuffer renderTitleTheme() {
     double held = note.length * eighthSeconds * 0.92;
     int part = section(note.step / 8);
     if (part == 2) {
-      mix.add(start, flute(note.midi, held), human(0.55f), 0.0f, 0.4f, 0.25f);
+      mix.add(start, flutes(note.midi, held), human(0.55f), 0.0f, 0.4f, 0.25f);
     } else {
-      mix.add(start, electricPiano(note.midi, held), human(0.5f), 0.05f, 0.3f, 0.25f);
-      if (part == 3) mix.add(start, flute(note.midi - 12, held), 0.2f, -0.2f, 0.3f, 0.0f);
+      mix.add(start, piano(note.midi, held), human(0.5f), 0.05f, 0.3f, 0.25f);
+      if (part == 3) mix.add(start, flutes(note.midi - 12, held), 0.2f, -0.2f, 0.3f, 0.0f);
     }
   }
 
@@ -384,7 +405,7 @@ StereoBuffer renderTitleTheme() {
     double held = count * 2 * static_cast<double>(kBeat) / kSampleRate;
     for (size_t i = 0; i < tones.size(); ++i) {
       float pan = tones.size() > 1 ? -0.6f + 1.2f * i / (tones.size() - 1) : 0.0f;
-      mix.add(first * 2 * kBeat, pad(tones[i], held), 0.16f, pan, 0.5f, 0.0f);
+      mix.add(first * 2 * kBeat, pads(tones[i], held), 0.16f, pan, 0.5f, 0.0f);
     }
   }
 
@@ -394,7 +415,7 @@ StereoBuffer renderTitleTheme() {
     const Chord& chord = halves[step / 4];
     std::vector<int> tones = arpeggioTones(chord, 60, 5);
     float gain = (step % 2 == 0) ? 0.2f : 0.15f;
-    mix.add(step * kEighth, pluck(tones[kArpPattern[step % 8]], 0.6), human(gain), -0.45f, 0.35f,
+    mix.add(step * kEighth, plucks(tones[kArpPattern[step % 8]], 0.6), human(gain), -0.45f, 0.35f,
             0.0f);
   }
 
@@ -405,13 +426,14 @@ StereoBuffer renderTitleTheme() {
     const Chord& b = halves[bar * 2 + 1];
     size_t at = bar * kBar;
     if (sameChord(a, b)) {
-      mix.add(at, softBass(bassRoot(a), 1.4 * beatSeconds), 0.55f, 0.0f, 0.05f, 0.0f);
-      mix.add(at + 3 * kEighth, softBass(bassRoot(a), 0.4 * beatSeconds), 0.4f, 0.0f, 0.05f, 0.0f);
-      mix.add(at + 2 * kBeat, softBass(bassRoot(a) + 7, 1.8 * beatSeconds), 0.5f, 0.0f, 0.05f,
+      mix.add(at, softBasses(bassRoot(a), 1.4 * beatSeconds), 0.55f, 0.0f, 0.05f, 0.0f);
+      mix.add(at + 3 * kEighth, softBasses(bassRoot(a), 0.4 * beatSeconds), 0.4f, 0.0f, 0.05f,
+              0.0f);
+      mix.add(at + 2 * kBeat, softBasses(bassRoot(a) + 7, 1.8 * beatSeconds), 0.5f, 0.0f, 0.05f,
               0.0f);
     } else {
-      mix.add(at, softBass(bassRoot(a), 1.8 * beatSeconds), 0.55f, 0.0f, 0.05f, 0.0f);
-      mix.add(at + 2 * kBeat, softBass(bassRoot(b), 1.8 * beatSeconds), 0.55f, 0.0f, 0.05f, 0.0f);
+      mix.add(at, softBasses(bassRoot(a), 1.8 * beatSeconds), 0.55f, 0.0f, 0.05f, 0.0f);
+      mix.add(at + 2 * kBeat, softBasses(bassRoot(b), 1.8 * beatSeconds), 0.55f, 0.0f, 0.05f, 0.0f);
     }
   }
 
@@ -473,6 +495,8 @@ StereoBuffer renderPlayTheme() {
   const double eighthSeconds = static_cast<double>(kEighth) / kSampleRate;
   LoopMix mix(kBar * kBars);
   Humaniser human(11);
+  Instrument piano(electricPiano), flutes(flute), pads(pad), plucks(pluck), leads(squareLead),
+      stabs(stab), punchyBasses(punchyBass);
 
   auto [halves, melody] = readScore(kPlayChords, kPlayMelody, kBars);
   // 0 intro, 1 A, 2 A', 3 B, 4 A''
@@ -483,10 +507,10 @@ StereoBuffer renderPlayTheme() {
     size_t start = note.step * kEighth;
     double held = note.length * eighthSeconds * 0.85;
     if (section(note.step / 8) == 3) {
-      mix.add(start, electricPiano(note.midi, held), human(0.32f), 0.0f, 0.3f, 0.3f);
-      mix.add(start, flute(note.midi - 12, held), 0.15f, 0.0f, 0.2f, 0.0f);
+      mix.add(start, piano(note.midi, held), human(0.32f), 0.0f, 0.3f, 0.3f);
+      mix.add(start, flutes(note.midi - 12, held), 0.15f, 0.0f, 0.2f, 0.0f);
     } else {
-      mix.add(start, squareLead(note.midi, held), human(0.4f), 0.0f, 0.2f, 0.25f);
+      mix.add(start, leads(note.midi, held), human(0.4f), 0.0f, 0.2f, 0.25f);
     }
   }
 
@@ -497,7 +521,7 @@ StereoBuffer renderPlayTheme() {
       std::vector<int> tones = voicing(halves[bar * 2 + s / 4], 60);
       for (size_t i = 0; i < tones.size(); ++i) {
         float pan = (i % 2 == 0) ? -0.3f : 0.3f;
-        mix.add(bar * kBar + s * kEighth, stab(tones[i]), human(0.13f), pan, 0.15f, 0.0f);
+        mix.add(bar * kBar + s * kEighth, stabs(tones[i], 0.1), human(0.13f), pan, 0.15f, 0.0f);
       }
     }
   }
@@ -507,7 +531,7 @@ StereoBuffer renderPlayTheme() {
     double held = count * 2 * static_cast<double>(kBeat) / kSampleRate;
     for (size_t i = 0; i < tones.size(); ++i) {
       float pan = tones.size() > 1 ? -0.6f + 1.2f * i / (tones.size() - 1) : 0.0f;
-      mix.add(first * 2 * kBeat, pad(tones[i], held), 0.12f, pan, 0.4f, 0.0f);
+      mix.add(first * 2 * kBeat, pads(tones[i], held), 0.12f, pan, 0.4f, 0.0f);
     }
   }
 
@@ -519,8 +543,8 @@ StereoBuffer renderPlayTheme() {
     for (int s = 0; s < 16; ++s) {
       std::vector<int> tones = arpeggioTones(halves[bar * 2 + s / 8], 67, 5);
       float gain = (s % 4 == 0) ? 0.16f : 0.11f;
-      mix.add(bar * kBar + s * kSixteenth, pluck(tones[kArpPattern[s % 8]], 0.3), human(gain), 0.5f,
-              0.25f, 0.0f);
+      mix.add(bar * kBar + s * kSixteenth, plucks(tones[kArpPattern[s % 8]], 0.3), human(gain),
+              0.5f, 0.25f, 0.0f);
     }
   }
 
@@ -529,7 +553,7 @@ StereoBuffer renderPlayTheme() {
     for (int s = 0; s < 8; ++s) {
       int root = bassRoot(halves[bar * 2 + s / 4]);
       int midi = (s % 2 == 0) ? root : root + 12;
-      mix.add(bar * kBar + s * kEighth, punchyBass(midi, eighthSeconds * 0.7),
+      mix.add(bar * kBar + s * kEighth, punchyBasses(midi, eighthSeconds * 0.7),
               (s % 2 == 0) ? 0.5f : 0.38f, 0.0f, 0.0f, 0.0f);
     }
   }
