@@ -79,19 +79,6 @@ int parseNote(const char* text, size_t length) {
   return 12 * (octave + 1) + semitone;
 }
 
-double Adsr::gain(double t, double held) const {
-  if (t < 0.0) return 0.0;
-  auto levelAt = [this](double time) {
-    if (time < attack) return time / attack;
-    return sustain + (1.0 - sustain) * std::exp(-(time - attack) / decay);
-  };
-  if (t < held) return levelAt(t);
-  double r = (t - held) / release;
-  if (r >= 1.0) return 0.0;
-  double fall = 1.0 - r;
-  return levelAt(held) * fall * fall;
-}
-
 void StateVariableFilter::set(double cutoff, double q) {
   cutoff = std::clamp(cutoff, 10.0, kSampleRate * 0.45);
   g_ = std::tan(kPi * cutoff / kSampleRate);
@@ -129,7 +116,7 @@ float StateVariableFilter::bandpass(float in) {
 
 Reverb::Reverb(double size, double feedback, double damping)
     : feedback_(static_cast<float>(feedback)), damping_(static_cast<float>(damping)) {
-  // Mutually prime lengths so that the echoes never line up into a pitch.
+  // Unrelated lengths, so that the echoes never line up into a pitch.
   static const int kCombLengths[6] = {1031, 1163, 1289, 1423, 1559, 1621};
   static const int kAllPassLengths[2] = {331, 127};
   for (int side = 0; side < 2; ++side) {

@@ -69,19 +69,6 @@ double noteFrequency(double midi);
 // Parses a note name such as "C4", "F#5" or "Bb3" into its MIDI number; -1 when malformed.
 int parseNote(const char* text, size_t length);
 
-// Attack-decay-sustain-release gain at time t (seconds) of a note held for `held` seconds.
-// The attack rises linearly, the decay falls exponentially towards the sustain level (`decay` is
-// its time constant) and the release falls along a curve that reaches 0 exactly at its end, so
-// that nothing is cut off.
-struct Adsr {
-  double attack = 0.005;
-  double decay = 0.1;
-  double sustain = 0.7;
-  double release = 0.1;
-  double gain(double t, double held) const;
-  double length(double held) const { return held + release; }
-};
-
 // State-variable filter with trapezoidal integration: stable at any cutoff and resonance.
 class StateVariableFilter {
  public:
