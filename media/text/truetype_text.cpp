@@ -100,7 +100,7 @@ void TrueTypeText::drawGlyph(const GlyphRecord& record, int x, int y) {
 int TrueTypeText::drawString(const char* text, int x, int y, float spacing) {
   if (text == nullptr) return 0;
   const int length = static_cast<int>(std::strlen(text));
-  if (!ensureAtlas()) return length;
+  if (!ensureAtlas()) return 0;
   float penX = static_cast<float>(x);
   for (int i = 0; i < length; ++i) {
     const auto ch = static_cast<unsigned char>(text[i]);
