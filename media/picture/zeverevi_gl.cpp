@@ -590,8 +590,9 @@ void ZEvereviGL::drawPixel(float x, float y, float r, float g, float b, float a)
   glEnable(GL_BLEND);
   glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
   glColor4f(r, g, b, a);
+  // Placed at the pixel's centre: a point on a pixel corner could land on either neighbour.
   glBegin(GL_POINTS);
-  glVertex2f(x, static_cast<float>(layerScreenHeight) - y);
+  glVertex2f(x + 0.5f, static_cast<float>(layerScreenHeight) - y - 0.5f);
   glEnd();
   glDisable(GL_BLEND);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

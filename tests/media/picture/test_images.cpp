@@ -88,6 +88,29 @@ std::vector<uint8_t> greyBandsJpeg(int width, int height, const std::vector<uint
   return encodeJpeg(width, height, bgra.data(), width * 4, false, 100);
 }
 
+std::vector<uint8_t> quadrantJpeg(int width, int height) {
+  std::vector<uint8_t> bgra(static_cast<size_t>(width) * height * 4, 0);
+  for (int y = 0; y < height / 2; ++y) {
+    for (int x = 0; x < width / 2; ++x) {
+      std::fill_n(&bgra[(static_cast<size_t>(y) * width + x) * 4], 4, 255);
+    }
+  }
+  return encodeJpeg(width, height, bgra.data(), width * 4, false, 100);
+}
+
+std::vector<uint8_t> solidTga(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+  std::vector<uint8_t> file(18, 0);
+  file[2] = 2;
+  file[12] = width & 0xFF, file[13] = width >> 8;
+  file[14] = height & 0xFF, file[15] = height >> 8;
+  file[16] = 24;
+  file[17] = 0x20;
+  for (int i = 0; i < width * height; ++i) {
+    file.push_back(b), file.push_back(g), file.push_back(r);
+  }
+  return file;
+}
+
 namespace {
 int appendToVector(GifFileType* gif, const GifByteType* bytes, int count) {
   auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);

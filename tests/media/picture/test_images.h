@@ -22,5 +22,9 @@ std::vector<uint8_t> gifFile(int width, int height, int transparentIndex);
 
 // A JPEG of flat grey levels, one level per column band (lossy codecs keep flat areas).
 std::vector<uint8_t> greyBandsJpeg(int width, int height, const std::vector<uint8_t>& levels);
+// A JPEG whose top-left quadrant is white and the rest black.
+std::vector<uint8_t> quadrantJpeg(int width, int height);
+// An uncompressed 24-bit TGA of one colour.
+std::vector<uint8_t> solidTga(int width, int height, uint8_t r, uint8_t g, uint8_t b);
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
