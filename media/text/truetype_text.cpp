@@ -80,6 +80,13 @@ Picture* TrueTypeText::getAtlas() {
   return atlas;
 }
 
+const GlyphRecord& TrueTypeText::glyph(unsigned char code) {
+  static const GlyphRecord none;
+  if (code < kFirstGlyphCode) return none;
+  ensureAtlas();
+  return glyphs[code - kFirstGlyphCode];
+}
+
 void TrueTypeText::setColor(float r, float g, float b, float a) {
   colour[0] = r, colour[1] = g, colour[2] = b, colour[3] = a;
   if (!ensureAtlas()) return;
@@ -105,7 +112,7 @@ int TrueTypeText::drawString(const char* text, int x, int y, float spacing) {
   for (int i = 0; i < length; ++i) {
     const auto ch = static_cast<unsigned char>(text[i]);
     if (!isDrawable(ch)) continue;
-    const GlyphRecord& record = glyph(ch);
+    const GlyphRecord& record = glyphs[ch - kFirstGlyphCode];
     drawGlyph(record, static_cast<int>(penX + static_cast<float>(record.bearingX)), y);
     penX += static_cast<float>(record.advance) + spacing;
     if (ch == ' ') penX += spaceExtra;
@@ -120,7 +127,7 @@ void TrueTypeText::drawStringRight(const char* text, int xRight, int y, float sp
   for (int i = length - 1; i >= 0; --i) {
     const auto ch = static_cast<unsigned char>(text[i]);
     if (!isDrawable(ch)) continue;
-    const GlyphRecord& record = glyph(ch);
+    const GlyphRecord& record = glyphs[ch - kFirstGlyphCode];
     penX -= static_cast<float>(record.advance);
     if (i != length - 1) penX -= spacing;
     drawGlyph(record, static_cast<int>(penX) + record.bearingX, y);
@@ -146,7 +153,7 @@ float TrueTypeText::getStringWidthN(const char* text, int n, float spacing) {
   for (int i = 0; i < n && text[i] != '\0'; ++i) {
     const auto ch = static_cast<unsigned char>(text[i]);
     if (!isDrawable(ch)) continue;
-    width += static_cast<float>(glyph(ch).advance) + spacing;
+    width += static_cast<float>(glyphs[ch - kFirstGlyphCode].advance) + spacing;
   }
   return width;
 }

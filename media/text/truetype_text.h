@@ -39,9 +39,9 @@ class TrueTypeText {
   // Returns the y below the last line.
   int drawParagraph(const char* text, int x1, int x2, int y, int align, float spacing);
 
-  // For tests and tools: the atlas picture (built if needed) and the glyph records.
+  // For tests and tools: the atlas picture and a glyph's record (both built if needed).
   Picture* getAtlas();
-  const GlyphRecord& glyph(unsigned char code) const { return glyphs[code - kFirstGlyphCode]; }
+  const GlyphRecord& glyph(unsigned char code);
 
  private:
   bool ensureAtlas();
