@@ -1,5 +1,7 @@
 #include "media/picture/zeverevi_gl.h"
 
+#include <SDL.h>
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -71,8 +73,11 @@ void ZEvereviGL::SetScreenSize(int width, int height, int depth) {
   layerScreenWidth = static_cast<int16_t>(width);
   layerScreenHeight = static_cast<int16_t>(height);
   layerScreenDepth = static_cast<int16_t>(depth);
-  glEnable(GL_TEXTURE_2D);
-  glShadeModel(GL_FLAT);
+  // The window also calls this before its context exists; the GL state is set on the second call.
+  if (SDL_GL_GetCurrentContext() != nullptr) {
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_FLAT);
+  }
 }
 
 int ZEvereviGL::screenWidth() {

@@ -6,6 +6,7 @@
 
 #include "media/picture/picture.h"
 #include "media/text/freetype_library.h"
+#include "media/window/render_window.h"
 
 namespace {
 
@@ -64,7 +65,9 @@ bool TrueTypeText::ensureAtlas() {
     FT_Set_Char_Size(face, 0, 12 * 64, kDotsPerInch, kDotsPerInch);
   }
   GlyphAtlas built;
-  buildGlyphAtlas(face, false, built);
+  // Window kind 3 wants the coverage in all four bytes; the game's kind 2 wants white glyphs
+  // with the coverage as alpha.
+  buildGlyphAtlas(face, getRenderWindowKind() == 3, built);
   std::copy(std::begin(built.glyphs), std::end(built.glyphs), std::begin(glyphs));
   atlas = createPicture();
   atlas->setTextureFiltering(true);

@@ -7,53 +7,36 @@
 #include <cstdlib>
 #include <vector>
 
-#include "media/picture/zeverevi_gl.h"
+#include "media/window/render_window_gl.h"
 
 namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-SDL_Window* window = nullptr;
-
-void resetView() {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, kWidth, 0, kHeight, -100, 100);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glViewport(0, 0, kWidth, kHeight);
-  glDisable(GL_DEPTH_TEST);
-}
+RenderWindow* window = nullptr;
 
 }  // namespace
 
 void openGlTestWindow() {
   if (window != nullptr) return;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "no video: %s\n", SDL_GetError());
-    std::abort();
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  window = SDL_CreateWindow("picture tests", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-  if (window == nullptr || SDL_GL_CreateContext(window) == nullptr) {
+  window = createRenderWindow(2, false);
+  if (!window->createWindow(kWidth, kHeight, 32, true, "picture tests")) {
     std::fprintf(stderr, "no OpenGL window: %s\n", SDL_GetError());
     std::abort();
   }
-  ZEvereviGL::SetScreenSize(kWidth, kHeight, 32);
-  resetView();
+  static_cast<RenderWindowGL*>(window)->setFramePacing(false);
+}
+
+RenderWindow* testWindow() {
+  return window;
 }
 
 void clearFrame(float r, float g, float b) {
-  resetView();
+  window->resetView();
   glDisable(GL_SCISSOR_TEST);
   glClearColor(r, g, b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 }
-
 void readPixels(int x, int y, int width, int height, Rgb* out) {
   std::vector<Rgb> rows(static_cast<size_t>(width) * height);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

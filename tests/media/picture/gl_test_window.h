@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <ostream>
 
-// A 1024 x 768 OpenGL window for drawing tests, made once per test program, with the picture
-// layer's screen size set and the orthographic view of the game. Pixels are read back from the
-// frame being drawn, in the game's top-left coordinates.
+// The game's 1024 x 768 window for drawing tests, made once per test program (which also sets
+// the picture layer's screen size). Pixels are read back from the game frame being drawn, in the
+// game's top-left coordinates.
 void openGlTestWindow();
+
+class RenderWindow;
+RenderWindow* testWindow();
 
 // Colours read back from the frame (the frame keeps no alpha worth testing).
 struct Rgb {

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "gl_test_window.h"
+#include "media/picture/picture_codecs.h"
 #include "media/picture/texture_binding.h"
 #include "media/picture/zeverevi_gl.h"
+#include "media/window/render_window.h"
 #include "test_images.h"
 
 namespace {
@@ -505,6 +508,43 @@ TEST_F(PictureGl, PixelsLandWhereTheyAreAsked) {
   picture.drawPixel(50, 60, 1, 1, 1, 1);
   EXPECT_EQ(readPixel(50, 60), (Rgb{255, 255, 255}));
   expectBlack({{49, 60}, {51, 60}, {50, 59}, {50, 61}}, "around the pixel");
+}
+
+// The window's screenshot reads the game frame and hands it to the picture encoders: each
+// format reads back upright with the frame's colours.
+TEST_F(PictureGl, ScreenshotsOfTheFrameInEveryFormat) {
+  TempFolder folder;
+  ZEvereviGL picture;
+  picture.drawFilledRect(0, 0, 1024, 384, 1, 0, 0, 1);
+  picture.drawFilledRect(0, 384, 1024, 768, 0, 0, 1, 1);
+  struct Case {
+    int format;
+    const char* name;
+    PictureFormat decoder;
+  };
+  const Case cases[] = {{0, "shot.bmp", PictureFormat::Bmp},
+                        {1, "shot.jpg", PictureFormat::Jpeg},
+                        {2, "shot.tga", PictureFormat::Tga},
+                        {3, "shot.png", PictureFormat::Png}};
+  for (const Case& c : cases) {
+    const std::string path = (folder.path / c.name).string();
+    ASSERT_TRUE(testWindow()->saveScreenshot(path.c_str(), c.format, 0, 0)) << c.name;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << c.name;
+    std::vector<uint8_t> bytes(4 << 20);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    DecodedImage image;
+    ASSERT_TRUE(decodePicture(c.decoder, bytes.data(), bytes.size(), image)) << c.name;
+    ASSERT_EQ(image.width, 1024);
+    ASSERT_EQ(image.height, 768);
+    const uint8_t* top = &image.rgba[(100 * 1024 + 500) * 4];
+    const uint8_t* bottom = &image.rgba[(700 * 1024 + 500) * 4];
+    EXPECT_GE(top[0], 250) << c.name;
+    EXPECT_LE(top[2], 5) << c.name;
+    EXPECT_LE(bottom[0], 5) << c.name;
+    EXPECT_GE(bottom[2], 250) << c.name;
+  }
 }
 
 }  // namespace
