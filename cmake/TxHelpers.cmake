@@ -7,14 +7,21 @@ function(tx_add_subdirs)
   endforeach()
 endfunction()
 
-# tx_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
+# tx_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [DISPLAY])
 # One GoogleTest binary; its cases are listed to CTest when the tests run.
+# DISPLAY: the cases open a window on the shared X display. Two such windows at once take the
+# input focus from each other, and the one without it waits in the background for ever, so
+# CTest runs these cases one at a time.
 function(tx_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(lock)
+  if(T_DISPLAY)
+    set(lock RESOURCE_LOCK x_display)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${T_LABELS}")
+                       PROPERTIES ${lock} LABELS "${T_LABELS}")
 endfunction()
 
 # tx_add_fuzz_target(NAME name SOURCES ... LIBS ... [CORPUS dir])
