@@ -120,6 +120,65 @@ TEST(PictureDecoders, RunLengthTgaRightToLeft) {
   EXPECT_EQ(image.rgba, expected);
 }
 
+void put32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A bitmap with the 40-byte header (plus masks when given), the palette and the rows as stored.
+std::vector<uint8_t> bitmap(int width, int height, int bits, uint32_t compression,
+                            const std::vector<uint32_t>& masksOrPalette,
+                            const std::vector<uint8_t>& rows) {
+  const uint32_t offset = 14 + 40 + static_cast<uint32_t>(masksOrPalette.size()) * 4;
+  std::vector<uint8_t> file = {'B', 'M'};
+  put32(file, offset + static_cast<uint32_t>(rows.size()));
+  put32(file, 0);
+  put32(file, offset);
+  put32(file, 40);
+  put32(file, static_cast<uint32_t>(width));
+  put32(file, static_cast<uint32_t>(height));
+  file.push_back(1), file.push_back(0);
+  file.push_back(static_cast<uint8_t>(bits)), file.push_back(0);
+  put32(file, compression);
+  for (int i = 0; i < 3; ++i) put32(file, 0);
+  put32(file, compression == 0 ? static_cast<uint32_t>(masksOrPalette.size()) : 0);
+  put32(file, 0);
+  for (uint32_t entry : masksOrPalette) put32(file, entry);
+  file.insert(file.end(), rows.begin(), rows.end());
+  return file;
+}
+
+TEST(PictureDecoders, BitmapVariants) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    bool hasAlpha;
+    std::vector<uint8_t> rgba;  // 2 x 2, rows from the top
+  };
+  const Case cases[] = {
+      // Palette entries are B, G, R, 0; rows padded to four bytes; height -2: rows from the top.
+      {"8 bits with a palette, from the top",
+       bitmap(2, -2, 8, 0, {0x000000FF, 0x0000FF00, 0x00FF0000}, {0, 1, 0, 0, 2, 0, 0, 0}),
+       false,
+       {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255}},
+      {"1 bit with a palette, from the bottom",
+       bitmap(2, 2, 1, 0, {0x00000000, 0x00FFFFFF}, {0x40, 0, 0, 0, 0x80, 0, 0, 0}),
+       false,
+       {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
+      {"16 bits 5-5-5, from the bottom",
+       bitmap(2, 2, 16, 0, {}, {0x00, 0x7C, 0x1F, 0x00, 0xE0, 0x03, 0xFF, 0x7F}),
+       false,
+       {0, 255, 0, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    DecodedImage image;
+    ASSERT_TRUE(decodeBmp(c.file.data(), c.file.size(), image)) << c.what;
+    EXPECT_EQ(image.width, 2) << c.what;
+    EXPECT_EQ(image.height, 2) << c.what;
+    EXPECT_EQ(image.hasAlpha, c.hasAlpha) << c.what;
+    EXPECT_EQ(image.rgba, c.rgba) << c.what;
+  }
+}
+
 std::vector<uint8_t> cut(std::vector<uint8_t> bytes, size_t keep) {
   bytes.resize(std::min(keep, bytes.size()));
   return bytes;
