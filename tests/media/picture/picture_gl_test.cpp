@@ -431,6 +431,25 @@ TEST_F(PictureGl, ScreenGrabsAndCopiesDrawBackUpright) {
                                       static_cast<uint8_t>(255 - texel(0, 0).b)}));
 }
 
+// With rectangle textures published by the window, a grab keeps the screen's own size and is
+// addressed in texels; a 2-D picture drawn after it is textured from its own target again.
+TEST_F(PictureGl, GrabsIntoRectangleTexturesWhenTheWindowOffersThem) {
+  auto picture = testPicture();
+  picture->blitNoBlend(0, 0, 4, 4, 100, 50, false, false);
+  ZEvereviGL grab;  // a constructor turns the setting off, so publish it afterwards
+  ZEvereviGL::setUseRectangleTextures(true);
+  ASSERT_TRUE(grab.grabScreenPlain());
+  ZEvereviGL::setUseRectangleTextures(false);
+  EXPECT_EQ(grab.getTextureWidth(), 1024);
+  EXPECT_EQ(grab.getTextureHeight(), 768);
+
+  clearFrame(0, 0, 0);
+  grab.blitNoBlend(96, 48, 108, 58, 300, 300, false, false);
+  expectTexels(304, 302, 4, 4, 0, 0, 1, 1, "rectangle grab");
+  picture->blitAlpha(0, 0, 4, 4, 500, 300, false, false);
+  expectTexels(500, 300, 4, 4, 0, 0, 1, 1, "2-D picture after the rectangle one");
+}
+
 TEST_F(PictureGl, ConsecutiveBlitsOfOnePictureBindOnce) {
   auto sheet = testPicture();
   auto atlas = testPicture();
