@@ -14,6 +14,7 @@
 #include "media/input/software_cursor.h"
 #include "media/picture/image_save.h"
 #include "media/picture/texture_binding.h"
+#include "media/picture/zeverevi_gl.h"
 #include "media/tools/program_folder.h"
 #include "media/window/clock.h"
 #include "media/window/gl_framebuffer.h"
@@ -141,6 +142,7 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   width = static_cast<int16_t>(w);
   height = static_cast<int16_t>(h);
   depth = static_cast<int16_t>(bits);
+  ZEvereviGL::SetScreenSize(w, h, bits);
   fullScreen = !windowed;
 
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -188,11 +190,13 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   textureRectangle = hasExtension("GL_ARB_texture_rectangle") ||
                      hasExtension("GL_EXT_texture_rectangle") ||
                      hasExtension("GL_NV_texture_rectangle");
+  ZEvereviGL::setUseRectangleTextures(textureRectangle);
   if (!createFrameBuffer()) {
     destroyGl();
     return false;
   }
   updatePresentation();
+  ZEvereviGL::SetScreenSize(w, h, bits);
   initInput();
   initProgramFolder();
 
