@@ -1,9 +1,13 @@
 // The real frame loop, stepped frame by frame with scripted input and a manual clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/game_context.h"
 #include "media/window/clock.h"
 #include "media/window/render_window.h"
+#include "puzzle/group_rules.h"
+#include "puzzle/level_rules.h"
 #include "tests/support/game_driver.h"
 
 namespace {
@@ -51,11 +55,21 @@ TEST_F(FrameLoopTest, FrameDeltaIsTakenModulo2To32) {
   EXPECT_EQ(game.frameDelta, 16u);
 }
 
+TEST_F(FrameLoopTest, StartUpWritesTheDefaultHighScoresOnAFirstStart) {
+  EXPECT_EQ(std::filesystem::file_size(driver.folder.file("HS.raw")), 840u);
+  EXPECT_EQ(game.highScores.entries[0][0].score, 200000u);
+  EXPECT_EQ(game.gameMode, 1);
+  EXPECT_NE(game.onlineScores, nullptr);
+}
+
 TEST_F(FrameLoopTest, NewGameStateSetsUpAndMovesToPlayOnTheNextFrame) {
   driver.frame();
+  startNewGame(game.puzzle, 2);
   game.screenState = NewGame;
   driver.frame();
   EXPECT_EQ(game.screenState, Playing);
+  EXPECT_EQ(countBlocks(game.board), 100);
+  EXPECT_EQ(game.puzzle.level, 1);
 }
 
 TEST_F(FrameLoopTest, EscapeOpensOptionsOnlyDuringPlay) {

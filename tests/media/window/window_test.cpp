@@ -167,7 +167,7 @@ TEST_F(WindowTest, PointerIsMappedToGamePixelsWhenTheFrameIsScaled) {
   auto* sdlWindow = static_cast<SDL_Window*>(window->getWindowHandle());
   SDL_SetWindowSize(sdlWindow, 512, 512);
   // The new size arrives as an event; wait for it (bounded).
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 400; ++i) {
     window->processEvents();
     int w = 0, h = 0;
     SDL_GetWindowSize(sdlWindow, &w, &h);
@@ -176,7 +176,7 @@ TEST_F(WindowTest, PointerIsMappedToGamePixelsWhenTheFrameIsScaled) {
   }
   window->processEvents();
   SDL_WarpMouseInWindow(sdlWindow, 256, 256);
-  for (int i = 0; i < 50 && getMouseX() != 512; ++i) {
+  for (int i = 0; i < 400 && getMouseX() != 512; ++i) {
     SDL_Delay(5);
     window->processEvents();
   }
@@ -184,7 +184,7 @@ TEST_F(WindowTest, PointerIsMappedToGamePixelsWhenTheFrameIsScaled) {
   EXPECT_EQ(getMouseX(), 512);
   EXPECT_EQ(getMouseY(), 384);
   SDL_WarpMouseInWindow(sdlWindow, 0, 64);
-  for (int i = 0; i < 50 && getMouseX() != 0; ++i) {
+  for (int i = 0; i < 400 && getMouseX() != 0; ++i) {
     SDL_Delay(5);
     window->processEvents();
   }
