@@ -96,10 +96,6 @@ void RenderWindowGL::destroyGl() {
     SDL_DestroyWindow(window);
     window = nullptr;
   }
-  if (ownsVideo) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    ownsVideo = false;
-  }
 }
 
 // ---- view -------------------------------------------------------------------------------------
@@ -146,8 +142,9 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   fullScreen = !windowed;
 
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    // Initialised once for the process and left up: the OpenGL driver is loaded with it, and
+    // unloading it for each window costs time and hides what the driver keeps from leak checks.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    ownsVideo = true;
   }
   if (!hasDisplay()) {
     destroyGl();

@@ -87,7 +87,6 @@ class RenderWindowGL : public RenderWindow {
   bool softwareCursor = false;
 
   // Platform state behind the fields above.
-  bool ownsVideo = false;      // this window initialised SDL's video subsystem
   bool focused = true;         // input focus, as the window events last reported it
   bool managedWindow = true;   // a window manager runs on the display
   bool minimised = false;
