@@ -200,7 +200,13 @@ void paintButtons(cairo_t* cr) {
   pill(cr, sheet::kButtonOpen, pal::kOrangeLight, pal::kOrangeDark);
   const char* titles[6] = {"Play", "High Scores", "How To Play", "Options", "Credits", "Quit"};
   for (int i = 0; i < 6; ++i) label(cr, sheet::kTitleLabels[i], titles[i]);
-  label(cr, sheet::kLabelClose, "Close");
+  {
+    // The close label is narrow: a thinner outline leaves room for bigger letters.
+    ClipScope clip(cr, sheet::kLabelClose);
+    TextStyle t = labelStyle();
+    t.outlineWidth = 1.6;
+    drawText(cr, "Close", sheet::kLabelClose, t);
+  }
   label(cr, sheet::kLabelResume, "Resume");
   label(cr, sheet::kLabelQuitGame, "Quit Game");
   label(cr, sheet::kLabelYes, "Yes");

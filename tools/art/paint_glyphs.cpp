@@ -39,7 +39,7 @@ void paintSet(cairo_t* cr, int set, Rgb top, Rgb bottom) {
 
 void paintGlyphs(cairo_t* cr) {
   paintSet(cr, 1, pal::kBlueLight, pal::kBlueDark);
-  paintSet(cr, 2, hex(0xFFF1B0), pal::kOrange);
+  paintSet(cr, 2, pal::kOrange, pal::kOrangeDark);
 }
 
 }  // namespace art

@@ -108,7 +108,7 @@ Image paintLoadingPicture() {
   drawText(cr, "Loading...", 150, 125, 213, 40, t);
   // The bar's trough; the bar itself is drawn at x 49..555, y 173..213 of the picture and runs
   // on past its right edge.
-  roundedRect(cr, 44, 168, 480, 50, 14);
+  roundedRect(cr, 44, 168, 500, 50, 14);
   setColor(cr, pal::kNavy, 0.85);
   cairo_fill(cr);
   // The bar artwork: glossy, striped the same all along, so any length of it looks finished.

@@ -74,15 +74,16 @@ void mainPagePicture(cairo_t* cr) {
   drawText(cr, "Clear the board, block by block!", r.x1 + 10, r.y2 - 62, r.width() - 20, 54, t);
 }
 
-// The mode-select screen's top-right picture: a pyramid of blocks from all three sets.
+// The mode-select screen's top-right picture: a pyramid of blocks from all three sets. It is
+// drawn over the top of the panels' frame, so it keeps to the part above it (y < 175).
 void modeSelectPicture(cairo_t* cr) {
   const SpriteRect& r = sheet::kModeSelectPicture;
   ClipScope clip(cr, r);
-  const double s = 50;
-  const double baseY = r.y2 - 12 - s;
+  const double s = 44;
+  const double baseY = r.y1 + 166 - s;
   int n = 0;
-  for (int row = 0; row < 4; ++row) {
-    const int count = 4 - row;
+  for (int row = 0; row < 3; ++row) {
+    const int count = 3 - row;
     const double left = r.x1 + (r.width() - count * (s + 2)) / 2;
     for (int i = 0; i < count; ++i, ++n) {
       const double bx = left + i * (s + 2), by = baseY - row * (s + 2);
@@ -91,10 +92,10 @@ void modeSelectPicture(cairo_t* cr) {
       drawBlock(cr, n % 3 + 1, n % 6 + 1, bx, by, s, s);
     }
   }
-  sparkle(cr, r.x1 + 40, r.y1 + 50, 18);
-  sparkle(cr, r.x2 - 40, r.y1 + 30, 14);
-  sparkle(cr, r.x2 - 30, r.y1 + 120, 10);
-  sparkle(cr, r.x1 + 25, r.y1 + 140, 11);
+  sparkle(cr, r.x1 + 50, r.y1 + 40, 18);
+  sparkle(cr, r.x2 - 50, r.y1 + 25, 14);
+  sparkle(cr, r.x2 - 40, r.y1 + 110, 10);
+  sparkle(cr, r.x1 + 40, r.y1 + 125, 11);
 }
 
 // The How To Play animation on a 4 x 4 board: the board, the red group selected under the
