@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <algorithm>
 
 #include "media/window/clock.h"
 
@@ -50,11 +52,13 @@ void setProgramFolderForTesting(const char* folder) {
 const char* makeAssetPath(const char* relative) {
   if (!folderKnown) initProgramFolder();
   if (relative[0] == '\\' || relative[0] == ':' || relative[0] == '/') ++relative;
-  if (relative[0] != '\0' && relative[1] == ':') {
-    std::snprintf(assetPath, sizeof assetPath, "%s", relative);
-  } else {
-    std::snprintf(assetPath, sizeof assetPath, "%s/%s", programFolder, relative);
-  }
+  std::string joined = relative[0] != '\0' && relative[1] == ':'
+                           ? std::string(relative)
+                           : std::string(programFolder) + '/' + relative;
+  // Longer results are cut at the buffer's limit.
+  size_t length = std::min(joined.size(), kPathLimit);
+  std::memcpy(assetPath, joined.data(), length);
+  assetPath[length] = '\0';
   for (char* c = assetPath; *c != '\0'; ++c) {
     if (*c == '\\') *c = '/';
   }

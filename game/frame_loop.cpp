@@ -1,0 +1,52 @@
+#include "game/frame_loop.h"
+
+#include "game/game_context.h"
+#include "game/input_dispatch.h"
+#include "game/assets.h"
+#include "game/background.h"
+#include "game/sparkles.h"
+#include "game/screens.h"
+#include "media/window/clock.h"
+#include "media/window/render_window.h"
+
+void setUpNewGame() {
+  // The board and level set-up are wired here when the rules land.
+}
+
+void runFrame() {
+  uint32_t now = getMilliseconds();
+  game.frameDelta = now - game.previousFrameClock;  // modulo 2^32
+  game.previousFrameClock = now;
+  game.frameNow = getMilliseconds();
+
+  if (!game.loadingDone) {
+    runLoadingScreen();
+  } else {
+    fillBackground();
+    if (game.screenState == TitleZoomOut) game.hoverSparkles = false;
+    if (game.screenState == NewGame) {
+      setUpNewGame();
+      game.screenState = Playing;
+    } else {
+      ScreenDraw draw = screenHandlers(game.screenState).draw;
+      if (draw != nullptr) draw();
+    }
+  }
+  if (game.loadingDone && !game.musicStarted) {
+    startTitleMusic();
+    game.musicStarted = true;
+  }
+  dispatchInput();
+  if (game.hoverSparkles) drawSparkles();
+  if (game.loadingDone) drawPointer();
+  game.window->flipBackBuffer(true, true);
+
+  game.scrollPhase += static_cast<float>(game.frameDelta) * 0.09f;
+  if (game.scrollPhase > 72.0f) game.scrollPhase = 0.0f;
+}
+
+void runFrameLoop() {
+  do {
+    runFrame();
+  } while (!game.window->isQuitRequested());
+}

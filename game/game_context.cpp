@@ -1,0 +1,3 @@
+#include "game/game_context.h"
+
+GameContext game;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+
+class RenderWindow;
+class Picture;
+
+// The screens of the game; the current one is GameContext::screenState.
+enum ScreenState : int32_t {
+  IntroPanel = 0,
+  IntroLogo = 1,
+  IntroButtons = 2,
+  TitleMenu = 3,
+  TitleZoomOut = 4,
+  ModeSlideIn = 5,
+  ModeSelect = 6,
+  NewGame = 7,
+  Playing = 8,
+  HighScores = 9,
+  OnlineScores = 10,
+  ExitScreen = 11,
+};
+constexpr int kScreenStateCount = 12;
+
+// Everything the game knows, owned by the program's entry for the whole run. Screens talk to
+// each other only through these fields.
+struct GameContext {
+  // Platform objects, released at shutdown.
+  RenderWindow* window = nullptr;
+
+  // Screen flow.
+  int32_t screenState = IntroPanel;
+  int32_t titlePage = 0;
+  bool loadingDone = false;
+  int32_t loadStep = 0;
+  int32_t logoPhase = 0;
+  bool musicStarted = false;
+
+  // Timing: unsigned milliseconds of the pausable clock.
+  uint32_t previousFrameClock = 0;
+  uint32_t frameDelta = 0;
+  uint32_t frameNow = 0;
+  uint32_t startTime = 0;
+  float scrollPhase = 0.0f;
+
+  // Input and hover.
+  bool clickLatch = false;
+  bool hoverSparkles = false;
+  int32_t hoverX = 0;
+  int32_t hoverY = 400;
+
+  // Settings.
+  bool fullScreen = true;
+  int32_t soundVolume = 50;
+  int32_t musicVolume = 30;
+  char playerName[15] = {};
+
+  // Dialogs and overlays.
+  bool optionsOpen = false;
+  bool confirmQuit = false;
+  bool askUpload = false;
+
+  // Game.
+  int32_t gameMode = 1;
+
+  // The key the name entry remembers as last pressed (the 0 key at start-up).
+  int32_t nameEntryLastKey = 51;
+};
+
+extern GameContext game;

@@ -1,0 +1,20 @@
+// The program's entry: start-up, the frame loop until the window asks to quit, shutdown.
+#include <exception>
+
+#include "game/frame_loop.h"
+#include "game/game_context.h"
+#include "game/startup.h"
+#include "media/tools/system_dialogs.h"
+
+int main() {
+  try {
+    if (!startUp()) return 1;
+    runFrameLoop();
+    shutDown();
+  } catch (const std::exception& error) {
+    // A damaged or missing resource package ends the game here, in order.
+    showMessageBox("Tessellix", error.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,33 @@
+#include "game/screens.h"
+
+#include "game/exit_screen.h"
+#include "game/game_context.h"
+#include "media/input/input.h"
+
+namespace {
+
+ScreenHandlers makeTable(int state) {
+  switch (state) {
+    case ExitScreen:
+      return {drawExitScreen, handleExitScreenInput};
+    case OnlineScores:
+      return {nullptr, handleOnlineScoresButtons};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+const ScreenHandlers& screenHandlers(int state) {
+  static ScreenHandlers table[kScreenStateCount];
+  static bool made = false;
+  if (!made) {
+    for (int s = 0; s < kScreenStateCount; ++s) table[s] = makeTable(s);
+    made = true;
+  }
+  static const ScreenHandlers none;
+  return state >= 0 && state < kScreenStateCount ? table[state] : none;
+}
+
+bool isPressed() { return isMouseButtonDown() && !game.clickLatch; }

@@ -1,0 +1,43 @@
+#include "game/startup.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/assets.h"
+#include "game/game_context.h"
+#include "game/sparkles.h"
+#include "media/input/input.h"
+#include "media/tools/program_folder.h"
+#include "media/tools/system_dialogs.h"
+#include "media/window/clock.h"
+#include "media/window/render_window.h"
+
+bool startUp() {
+  initProgramFolder();
+  game.window = createRenderWindow(2, false);
+  if (!game.window->createWindow(1024, 768, 32, !game.fullScreen, "Tessellix")) {
+    std::string reason = std::string("The game window could not be opened: ") + SDL_GetError();
+    delete game.window;
+    game.window = nullptr;
+    showMessageBox("Tessellix", reason.c_str());
+    return false;
+  }
+  hideCursor();
+  std::memset(game.playerName, 0, sizeof game.playerName);
+  game.gameMode = 1;
+  game.nameEntryLastKey = 51;
+  std::srand(getMilliseconds());
+  resetSparkles();
+  game.frameNow = game.startTime = getMilliseconds();
+  loadStartupPictures();
+  game.window->resetView();
+  return true;
+}
+
+void shutDown() {
+  releaseAssets();
+  showCursor();
+}

@@ -1,0 +1,34 @@
+#include "game/web_pages.h"
+
+#include <cstdio>
+
+#include "game/game_context.h"
+#include "media/tools/system_dialogs.h"
+#include "media/window/render_window.h"
+
+#ifndef TX_WEB_ROOT
+#define TX_WEB_ROOT "http://127.0.0.1"
+#endif
+
+void openWebPage(int page) {
+  char address[100] = {};
+  if (game.fullScreen) {
+    game.fullScreen = false;
+    if (game.window != nullptr) game.window->setFullScreen(false);
+  }
+  switch (page) {
+    case 1:
+      std::snprintf(address, sizeof address, "%s", TX_WEB_ROOT);
+      break;
+    case 2:
+      std::snprintf(address, sizeof address, "%s/games/tessellix", TX_WEB_ROOT);
+      break;
+    case 3:
+      std::snprintf(address, sizeof address, "%s/scores.php?gid=tsx&d=%d", TX_WEB_ROOT,
+                    static_cast<int>(game.gameMode));
+      break;
+    default:
+      return;
+  }
+  openUrl(address, true);
+}

@@ -1,0 +1,596 @@
+#include "media/window/render_window_gl.h"
+
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "media/input/input.h"
+#include "media/input/software_cursor.h"
+#include "media/picture/image_save.h"
+#include "media/picture/texture_binding.h"
+#include "media/tools/program_folder.h"
+#include "media/window/clock.h"
+#include "media/window/gl_framebuffer.h"
+
+namespace {
+
+int windowKind = 2;
+
+uint64_t realTimeNs() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(
+      duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::string lowerCase(const GLubyte* text) {
+  std::string result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return result;
+}
+
+bool hasExtension(const char* name) {
+  const GLubyte* list = glGetString(GL_EXTENSIONS);
+  return list != nullptr && std::string(reinterpret_cast<const char*>(list)).find(name) !=
+                                std::string::npos;
+}
+
+// SDL falls back to an invisible offscreen driver when there is no display; a game nobody can
+// see is a failure, unless that driver was asked for by name.
+bool hasDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && name == asked;
+}
+
+const GlFramebufferApi& fbo() {
+  static const GlFramebufferApi& api = loadGlFramebufferApi();
+  return api;
+}
+
+}  // namespace
+
+RenderWindow* createRenderWindow(int kind, bool wantDepthBuffer) {
+  windowKind = kind;
+  initProgramFolder();
+  return new RenderWindowGL(wantDepthBuffer);
+}
+
+int getRenderWindowKind() { return windowKind; }
+
+RenderWindowGL::RenderWindowGL(bool wantDepth) : wantDepthBuffer(wantDepth) {}
+
+RenderWindowGL::~RenderWindowGL() {
+  deleteSoftwareCursor();
+  messageHook = nullptr;
+  eventHandler = nullptr;
+  showCursor();
+  destroyGl();
+  quitRequested = true;
+}
+
+void RenderWindowGL::destroyGl() {
+  if (glContext != nullptr) {
+    SDL_GL_MakeCurrent(window, glContext);
+    if (frameBuffer != 0) {
+      fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
+      fbo().deleteFramebuffers(1, &frameBuffer);
+      fbo().deleteRenderbuffers(1, &colourBuffer);
+      if (depthBuffer != 0) fbo().deleteRenderbuffers(1, &depthBuffer);
+      frameBuffer = colourBuffer = depthBuffer = 0;
+    }
+    SDL_GL_DeleteContext(glContext);
+    glContext = nullptr;
+  }
+  if (window != nullptr) {
+    SDL_DestroyWindow(window);
+    window = nullptr;
+  }
+  if (ownsVideo) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ownsVideo = false;
+  }
+}
+
+// ---- view -------------------------------------------------------------------------------------
+
+void RenderWindowGL::resetView() { setView(0, 0, 0, 1.0f, false); }
+
+void RenderWindowGL::setView(float offsetX, float offsetY, float angleDeg, float zoom, bool clear) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, 0, height, -100, 100);
+  if (clear) {
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  float centreX = static_cast<float>(width / 2);
+  float centreY = static_cast<float>(height / 2);
+  glTranslatef(centreX, centreY, 0);
+  glRotatef(angleDeg, 0, 0, 1);
+  glScalef(zoom, zoom, 0);
+  glTranslatef(-centreX, -centreY, 0);
+  if (zoom != 0) glTranslatef(offsetX / zoom, offsetY / zoom, 0);
+  glDisable(GL_DEPTH_TEST);
+  glViewport(0, 0, width, height);
+  glEnable(GL_DITHER);
+}
+
+void RenderWindowGL::setClearColor(float r, float g, float b, float a) {
+  clearColor[0] = r;
+  clearColor[1] = g;
+  clearColor[2] = b;
+  clearColor[3] = a;
+}
+
+// ---- creation ---------------------------------------------------------------------------------
+
+bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const char* title) {
+  quitRequested = false;
+  width = static_cast<int16_t>(w);
+  height = static_cast<int16_t>(h);
+  depth = static_cast<int16_t>(bits);
+  fullScreen = !windowed;
+
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    ownsVideo = true;
+  }
+  if (!hasDisplay()) {
+    destroyGl();
+    SDL_SetError("no display to open a window on");
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, bits >= 32 ? 8 : 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, wantDepthBuffer ? 16 : 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (window == nullptr) {
+    destroyGl();
+    return false;
+  }
+  glContext = SDL_GL_CreateContext(window);
+  if (glContext == nullptr && wantDepthBuffer) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    glContext = SDL_GL_CreateContext(window);
+  }
+  if (glContext == nullptr || SDL_GL_MakeCurrent(window, glContext) != 0) {
+    destroyGl();
+    return false;
+  }
+  // Without a window manager (a virtual display) nobody gives the window the focus: take it.
+  SDL_RaiseWindow(window);
+  SDL_SetWindowInputFocus(window);
+  focused = true;
+  minimised = false;
+
+  hasSwapControl = SDL_GL_SetSwapInterval(1) == 0;
+  swapInterval = hasSwapControl ? 1 : -1;
+  textureRectangle = hasExtension("GL_ARB_texture_rectangle") ||
+                     hasExtension("GL_EXT_texture_rectangle") ||
+                     hasExtension("GL_NV_texture_rectangle");
+  if (!createFrameBuffer()) {
+    destroyGl();
+    return false;
+  }
+  updatePresentation();
+  initInput();
+  initProgramFolder();
+
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_LIGHTING);
+  flipBackBuffer(true, true);
+
+  std::string vendor = lowerCase(glGetString(GL_VENDOR));
+  std::string renderer = lowerCase(glGetString(GL_RENDERER));
+  probed = true;
+  // The software rasterisers stand where the operating system's generic renderer stood.
+  hardwareAccelerated = renderer.find("llvmpipe") == std::string::npos &&
+                        renderer.find("softpipe") == std::string::npos &&
+                        renderer.find("software rasterizer") == std::string::npos;
+  resetView();
+  return true;
+}
+
+// The game's frame: a colour (and optional depth) buffer of width x height that all drawing
+// and reading goes to. Without framebuffer objects the game draws straight into the window.
+bool RenderWindowGL::createFrameBuffer() {
+  if (!fbo().available) return true;
+  fbo().genFramebuffers(1, &frameBuffer);
+  fbo().bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+  fbo().genRenderbuffers(1, &colourBuffer);
+  fbo().bindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
+  fbo().renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  fbo().framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                colourBuffer);
+  if (wantDepthBuffer) {
+    fbo().genRenderbuffers(1, &depthBuffer);
+    fbo().bindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    fbo().renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    fbo().framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer);
+  }
+  return fbo().checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// Where the game frame lands on the window: scaled to fit with its aspect kept and centred.
+void RenderWindowGL::updatePresentation() {
+  int drawW = width, drawH = height;
+  SDL_GL_GetDrawableSize(window, &drawW, &drawH);
+  int windowW = drawW, windowH = drawH;
+  SDL_GetWindowSize(window, &windowW, &windowH);
+  if (frameBuffer == 0) {
+    presentX = presentY = 0;
+    presentW = width;
+    presentH = height;
+    setPointerMapping(0, 0, 1);
+    return;
+  }
+  float scale = std::min(static_cast<float>(drawW) / width, static_cast<float>(drawH) / height);
+  presentW = static_cast<int>(width * scale + 0.5f);
+  presentH = static_cast<int>(height * scale + 0.5f);
+  presentX = (drawW - presentW) / 2;
+  presentY = (drawH - presentH) / 2;
+  // The mouse reports window coordinates, which differ from drawable pixels on dense screens.
+  float toWindow = drawW > 0 ? static_cast<float>(windowW) / drawW : 1.0f;
+  setPointerMapping(presentX * toWindow, presentY * toWindow, scale * toWindow);
+}
+
+void RenderWindowGL::setParentWindow(WindowHandle newParent) { parent = newParent; }
+
+void RenderWindowGL::requestQuit() {
+  quitRequested = true;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_PushEvent(&quit);
+}
+
+bool RenderWindowGL::setFullScreen(bool on) {
+  if (on == fullScreen || window == nullptr) return fullScreen;
+  if (on) {
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) fullScreen = true;
+  } else {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    fullScreen = false;
+  }
+  updatePresentation();
+  return fullScreen;
+}
+
+bool RenderWindowGL::isActive() { return window != nullptr && focused && !minimised; }
+
+void RenderWindowGL::setTitle(const char* title) {
+  if (window != nullptr) SDL_SetWindowTitle(window, title);
+}
+
+// ---- presenting -------------------------------------------------------------------------------
+
+void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter) {
+  if (window == nullptr) return;
+  if (softwareCursor) {
+    resetView();
+    drawSoftwareCursor();
+  }
+  uint32_t t = getMilliseconds();
+  if (frameDelayMs >= 0 && hasSwapControl && swapInterval != 1) {
+    SDL_GL_SetSwapInterval(1);
+    swapInterval = 1;
+  }
+  if (fadeLevel < 1.0f) drawFadeVeil();
+  presentFrame();
+  if (resetViewAfter) resetView();
+  processEvents();
+  if (frameDelayMs >= 1 && static_cast<int>(t - lastFlip) <= frameDelayMs) {
+    while (static_cast<int>(getMilliseconds() - lastFlip) < frameDelayMs) {
+    }
+  }
+  lastFlip = getMilliseconds();
+  if (waitWhileInactive && !isActive()) waitUntilActive();
+}
+
+void RenderWindowGL::drawFadeVeil() {
+  resetView();
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(0, 0, 0, std::max(0.0f, 1.0f - fadeLevel));
+  glBegin(GL_QUADS);
+  glVertex2i(0, 0);
+  glVertex2i(width, 0);
+  glVertex2i(width, height);
+  glVertex2i(0, height);
+  glEnd();
+  glColor4f(1, 1, 1, 1);
+  glDisable(GL_BLEND);
+  forgetBoundTexture();
+}
+
+void RenderWindowGL::presentFrame() {
+  if (frameBuffer != 0) {
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    fbo().bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    fbo().bindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    fbo().blitFramebuffer(0, 0, width, height, presentX, presentY, presentX + presentW,
+                          presentY + presentH, GL_COLOR_BUFFER_BIT,
+                          presentW == width && presentH == height ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(window);
+    fbo().bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+  } else {
+    SDL_GL_SwapWindow(window);
+  }
+  paceFrame();
+}
+
+void RenderWindowGL::paceFrame() {
+  uint64_t now = realTimeNs();
+  if (framePacing && lastPresentNs != 0) {
+    int refresh = 60;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+      refresh = mode.refresh_rate;
+    uint64_t period = 1000000000ull / static_cast<uint64_t>(refresh);
+    uint64_t elapsed = now - lastPresentNs;
+    if (elapsed < period) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(period - elapsed));
+      now = realTimeNs();
+    }
+  }
+  lastPresentNs = now;
+}
+
+void RenderWindowGL::waitUntilActive() {
+  SDL_Event event;
+  while (window != nullptr && !isActive() && !quitRequested) {
+    if (SDL_WaitEvent(&event) == 0) break;
+    handleEvent(event);
+  }
+  resumeClock();
+  lastPresentNs = 0;
+}
+
+// ---- events -----------------------------------------------------------------------------------
+
+void RenderWindowGL::processEvents() {
+  checkScreenshotChord();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+}
+
+void RenderWindowGL::checkScreenshotChord() {
+  if (!isKeyDown(Key::LeftShift) || !(isKeyDown(Key::PrintScreen) || isKeyDown(Key::F12))) return;
+  ++screenshotCounter;
+  char name[64];
+  std::snprintf(name, sizeof name, "screenshot%d.tga", screenshotCounter);
+  saveScreenshot(makeAssetPath(name), 2, 0, 0);
+  waitKeyRelease(Key::PrintScreen);
+  waitKeyRelease(Key::F12);
+  waitKeyRelease(Key::LeftShift);
+}
+
+void RenderWindowGL::handleEvent(const SDL_Event& event) {
+  if (messageHook != nullptr && !messageHook(&event)) return;
+  if (eventHandler != nullptr) {
+    WindowEvent we;
+    we.rawMessage = event.type;
+    switch (event.type) {
+      case SDL_MOUSEMOTION:
+        we.type = 1;
+        we.mouseX = event.motion.x;
+        we.mouseY = event.motion.y;
+        break;
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEBUTTONDOWN:
+        we.type = event.type == SDL_MOUSEBUTTONUP ? 2 : (event.button.clicks == 2 ? 8 : 3);
+        we.mouseX = event.button.x;
+        we.mouseY = event.button.y;
+        we.button = event.button.button == SDL_BUTTON_LEFT    ? 1
+                    : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                              : 3;
+        break;
+      case SDL_MOUSEWHEEL:
+        we.type = 11;
+        we.wheelDelta = static_cast<int16_t>(event.wheel.y * 120);
+        break;
+      case SDL_TEXTINPUT:
+        we.type = 5;
+        we.keyData = static_cast<uint8_t>(event.text.text[0]);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        we.type = event.type == SDL_KEYDOWN ? 6 : 7;
+        we.virtualKey = event.key.keysym.scancode;
+        we.keyData = static_cast<uint16_t>(event.key.keysym.scancode);
+        we.keyId = keyIdForVirtualKey(event.key.keysym.scancode);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) we.type = 13;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) we.type = 14;
+        break;
+      default:
+        break;
+    }
+    if (we.type != 0 && !eventHandler(we)) return;
+  }
+  switch (event.type) {
+    case SDL_QUIT:
+      quitRequested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          quitRequested = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!activationSuspended) focused = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (!activationSuspended) focused = false;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised = false;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          updatePresentation();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // The last frame is still in the game's buffer: show it again while in the background.
+          if (!isActive() && glContext != nullptr) presentFrame();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool RenderWindowGL::isQuitRequested() { return quitRequested; }
+void RenderWindowGL::setQuitRequested(bool requested) { quitRequested = requested; }
+WindowHandle RenderWindowGL::getWindowHandle() { return window; }
+
+void RenderWindowGL::setFrameRate(int fps) {
+  if (fps > 0) {
+    frameDelayMs = 1000 / fps;
+  } else if (fps == 0) {
+    frameDelayMs = 0;
+  } else {
+    frameDelayMs = fps;
+    if (hasSwapControl && window != nullptr) {
+      SDL_GL_SetSwapInterval(0);
+      swapInterval = 0;
+    }
+  }
+}
+
+bool RenderWindowGL::publishTextureRectangleSupport() { return textureRectangle; }
+
+bool RenderWindowGL::isHardwareAccelerated() {
+  if (!probed) {
+    activationSuspended = true;
+    RenderWindowGL probe(false);
+    probe.createWindow(640, 480, 16, true, "");
+    hardwareAccelerated = probe.hardwareAccelerated;
+    activationSuspended = false;
+  }
+  quitRequested = false;
+  return hardwareAccelerated;
+}
+
+void RenderWindowGL::setTextureRectangleSupport(bool supported) { textureRectangle = supported; }
+void RenderWindowGL::setFadeLevel(float level) { fadeLevel = level; }
+int RenderWindowGL::getWidth() { return width; }
+int RenderWindowGL::getHeight() { return height; }
+
+void RenderWindowGL::showWindow() {
+  if (window != nullptr) SDL_ShowWindow(window);
+}
+
+void RenderWindowGL::minimiseWindow() {
+  if (window != nullptr) SDL_MinimizeWindow(window);
+}
+
+void RenderWindowGL::setSoftwareCursor(bool on) { softwareCursor = on; }
+
+// Reads the game frame (optionally reduced to width x height) as bottom-up BGRA and saves it.
+bool RenderWindowGL::saveScreenshot(const char* path, int format, int w, int h) {
+  bool reduced = w >= 1 && h >= 1 && frameBuffer != 0;
+  if (!reduced) {
+    w = width;
+    h = height;
+  }
+  std::vector<uint8_t> pixels;
+  try {
+    pixels.resize(static_cast<size_t>(w) * h * 4);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  GLuint smallFrame = 0, smallColour = 0;
+  if (reduced) {
+    fbo().genFramebuffers(1, &smallFrame);
+    fbo().bindFramebuffer(GL_FRAMEBUFFER, smallFrame);
+    fbo().genRenderbuffers(1, &smallColour);
+    fbo().bindRenderbuffer(GL_RENDERBUFFER, smallColour);
+    fbo().renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    fbo().framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  smallColour);
+    fbo().bindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
+    fbo().blitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    fbo().bindFramebuffer(GL_READ_FRAMEBUFFER, smallFrame);
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  if (reduced) {
+    fbo().bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    fbo().deleteFramebuffers(1, &smallFrame);
+    fbo().deleteRenderbuffers(1, &smallColour);
+  }
+  for (size_t i = 0; i < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
+  saveBgraPicture(path, format, w, h, pixels.data());
+  return true;
+}
+
+void RenderWindowGL::setClipRect(int x1, int y1, int x2, int y2) {
+  glScissor(x1, height - y2, x2 - x1, y2 - y1);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void RenderWindowGL::setMessageHook(WindowMessageHook hook) { messageHook = hook; }
+void RenderWindowGL::setEventHandler(WindowEventHandler handler) { eventHandler = handler; }
+
+void RenderWindowGL::enumerateDisplayModes(DisplayModeCallback callback) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    DisplayMode record{mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)),
+                       mode.refresh_rate};
+    if (!callback(record)) break;
+  }
+}
+
+void RenderWindowGL::setVisible(bool visible) {
+  if (window == nullptr) return;
+  if (visible) {
+    SDL_ShowWindow(window);
+  } else {
+    SDL_HideWindow(window);
+  }
+}
+
+bool RenderWindowGL::isVisible() {
+  return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+}
+
+bool RenderWindowGL::isFullScreen() { return fullScreen; }
