@@ -141,11 +141,16 @@ void loadFaces(const std::string& displayPath, const std::string& sansPath) {
 }
 
 void releaseFaces() {
-  for (int i = 0; i < 2; ++i) {
-    if (gFaces[i]) cairo_font_face_destroy(gFaces[i]);
-    if (gFt[i]) FT_Done_Face(gFt[i]);
-    gFaces[i] = nullptr;
-    gFt[i] = nullptr;
+  for (cairo_font_face_t*& face : gFaces) {
+    if (face) cairo_font_face_destroy(face);
+    face = nullptr;
+  }
+  // cairo keeps fonts cached after their last use; clear its caches (every cairo object is gone
+  // by now) before the FreeType faces they point to are closed.
+  cairo_debug_reset_static_data();
+  for (FT_Face& ft : gFt) {
+    if (ft) FT_Done_Face(ft);
+    ft = nullptr;
   }
   if (gLibrary) FT_Done_FreeType(gLibrary);
   gLibrary = nullptr;

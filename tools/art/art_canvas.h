@@ -64,6 +64,7 @@ void softShadow(cairo_t* cr, const std::function<void(cairo_t*)>& path, double b
 // The two typefaces: the rounded display face for lettering and a plain sans for small text.
 enum class Face { Display, Sans };
 void loadFaces(const std::string& displayPath, const std::string& sansPath);
+// Closes the faces and clears cairo's caches: call it last, with every cairo object gone.
 void releaseFaces();
 void useFace(cairo_t* cr, Face face);
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "tools/art/art_canvas.h"
@@ -19,23 +20,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string data = argv[1], packageInputs = argv[2];
+  int status = 0;
   try {
     art::loadFaces(argv[3], argv[4]);
-    cairo_surface_t* sheet = art::paintSheet();
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owner(
+        art::paintSheet(), cairo_surface_destroy);
+    cairo_surface_t* sheet = owner.get();
     const art::Image image = art::imageFromSurface(sheet);
     art::writeFile(data + "/Sprites.tga", art::encodeTga(image, false));
     art::writeFile(data + "/SpritesALPHA.jpg", art::encodeJpeg(image, 1, 98));
     art::writeFile(data + "/sprites_contact_sheet.png",
                    art::encodePng(art::makeContactSheet(sheet)));
-    cairo_surface_destroy(sheet);
 
     art::writeFile(packageInputs + "/logo.jpg", art::encodeJpeg(art::paintMakerLogo(), 3, 92));
     art::writeFile(packageInputs + "/load.tga", art::encodeTga(art::paintLoadingPicture(), true));
     art::writeFile(packageInputs + "/txsplash.tga", art::encodeTga(art::paintExitScreen(), false));
-    art::releaseFaces();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tx_generate_art: %s\n", e.what());
-    return 1;
+    status = 1;
   }
-  return 0;
+  art::releaseFaces();
+  return status;
 }

@@ -171,7 +171,7 @@ void pointer(cairo_t* cr) {
   const SpriteRect& r = sheet::kPointer;
   ClipScope clip(cr, r);
   cairo_save(cr);
-  cairo_translate(cr, r.x1 + 2, r.y1 + 2);
+  cairo_translate(cr, r.x1 + 1.5, r.y1 + 1.5);
   auto shape = [](cairo_t* c) {
     cairo_move_to(c, 0, 0);
     cairo_line_to(c, 0, 40);
