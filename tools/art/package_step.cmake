@@ -1,9 +1,9 @@
-# The resource package "tessellix.res": the three package pictures and the two music tracks.
-# Called at the end of tools/, when the package writer (tools/pack comes first) and the music
-# target (tools/audio comes after this folder) are both known.
+# The resource package "tessellix.res": the three package pictures and the two music tracks,
+# packed by the package tool (tools/pack). Called at the end of tools/, when the package tool
+# (added before this folder) and the music target (added after it) are both known.
 function(tx_add_package_step)
-  if(NOT TARGET tx_package)
-    message(STATUS "tessellix.res: the package writer is not in this tree; the package is skipped")
+  if(NOT TARGET tessellix-pack)
+    message(STATUS "tessellix.res: no package tool in this tree; the package is skipped")
     return()
   endif()
   set(inputs ${TX_GENERATED_DIR}/art)
@@ -14,12 +14,10 @@ function(tx_add_package_step)
   else()
     message(STATUS "tessellix.res: no music target; the package holds the pictures only")
   endif()
-  add_executable(tx_make_package ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/make_package.cpp)
-  target_link_libraries(tx_make_package PRIVATE tx_package)
   add_custom_command(
     OUTPUT ${TX_DATA_DIR}/tessellix.res
-    COMMAND tx_make_package ${TX_DATA_DIR}/tessellix.res ${pictures} ${music}
-    DEPENDS tx_make_package ${pictures} ${music}
+    COMMAND tessellix-pack ${TX_DATA_DIR}/tessellix.res ${pictures} ${music}
+    DEPENDS tessellix-pack ${pictures} ${music}
     COMMENT "Packing tessellix.res"
     VERBATIM)
   add_custom_target(tx_game_package DEPENDS ${TX_DATA_DIR}/tessellix.res)
