@@ -2,6 +2,10 @@
 # packed by the package tool (tools/pack). Called at the end of tools/, when the package tool
 # (added before this folder) and the music target (added after it) are both known.
 function(tx_add_package_step)
+  # tx_game_data stands for all of data/, the sound effects included.
+  if(TARGET tx_audio_data)
+    add_dependencies(tx_game_data tx_audio_data)
+  endif()
   if(NOT TARGET tessellix-pack)
     message(STATUS "tessellix.res: no package tool in this tree; the package is skipped")
     return()
