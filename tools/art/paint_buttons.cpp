@@ -78,26 +78,28 @@ void undoButton(cairo_t* cr) {
   const SpriteRect& r = sheet::kUndoButton;
   pill(cr, r, pal::kOrangeLight, pal::kOrangeDark);
   ClipScope clip(cr, r);
-  // A curved arrow turning back.
-  const double cx = r.x1 + 42, cy = r.y1 + 38;
+  // A curved arrow turning back: the arc curls round on the right, the head points left at
+  // the top.
+  const double cx = r.x1 + 40, cy = r.y1 + 37, rad = 15;
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, 16, -M_PI * 0.9, M_PI * 0.6);
+  cairo_arc(cr, cx, cy, rad, -M_PI / 2, M_PI * 0.62);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   setColor(cr, pal::kNavy);
   cairo_set_line_width(cr, 10);
   cairo_stroke_preserve(cr);
   setColor(cr, pal::kWhite);
   cairo_set_line_width(cr, 5);
   cairo_stroke(cr);
-  const double ax = cx - 16 * std::cos(M_PI * 0.1), ay = cy - 16 * std::sin(M_PI * 0.1);
-  cairo_move_to(cr, ax - 11, ay - 4);
-  cairo_line_to(cr, ax + 9, ay - 6);
-  cairo_line_to(cr, ax, ay + 12);
+  cairo_move_to(cr, cx - 14, cy - rad);
+  cairo_line_to(cr, cx + 2, cy - rad - 10);
+  cairo_line_to(cr, cx + 2, cy - rad + 10);
   cairo_close_path(cr);
-  setColor(cr, pal::kWhite);
-  cairo_fill_preserve(cr);
   setColor(cr, pal::kNavy);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  cairo_set_line_width(cr, 2.5);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  setColor(cr, pal::kWhite);
+  cairo_fill(cr);
   TextStyle t = labelStyle();
   t.size = 40;
   t.outlineWidth = 3;
