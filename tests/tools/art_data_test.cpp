@@ -83,6 +83,18 @@ TEST_F(SpriteSheetData, NothingIsPaintedOutsideTheCataloguedRectangles) {
   EXPECT_EQ(stray, 0) << "first at " << firstX << ", " << firstY;
 }
 
+// Consecutive glyphs overlap by a few pixels: a glyph's ink must stay clear of that strip, or
+// it would run into the next letter.
+TEST_F(SpriteSheetData, GlyphInkStaysClearOfTheOverlapWithTheNextGlyph) {
+  for (int set = 1; set <= 2; ++set)
+    for (const sheet::Glyph& g : sheet::glyphSet(set)) {
+      int inked = 0;
+      for (int y = g.y1; y < g.y2; ++y)
+        for (int x = g.x2 - sheet::kGlyphOverlap; x < g.x2; ++x) inked += alphaAt(x, y) > 40;
+      EXPECT_EQ(inked, 0) << "set " << set << " '" << g.ch << "'";
+    }
+}
+
 // Artworks cut into pieces must be the same along the lines where the pieces meet: each case
 // compares a region with one reference row (or column) of it.
 struct UniformRegion {
