@@ -7,14 +7,21 @@ function(tx_add_subdirs)
   endforeach()
 endfunction()
 
-# tx_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
+# tx_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [DISPLAY])
 # One GoogleTest binary; its cases are listed to CTest when the tests run.
+# DISPLAY: the tests open windows on the shared virtual display. They run one at a time, since
+# a new window takes the input focus from the others, which then wait as a game in the
+# background does.
 function(tx_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(properties LABELS "${T_LABELS}")
+  if(T_DISPLAY)
+    list(APPEND properties RESOURCE_LOCK display)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${T_LABELS}")
+                       PROPERTIES ${properties})
 endfunction()
 
 # tx_add_fuzz_target(NAME name SOURCES ... LIBS ... [CORPUS dir])

@@ -7,11 +7,10 @@
 #include "game/sparkles.h"
 #include "game/screens.h"
 #include "media/window/clock.h"
+#include "puzzle/level_rules.h"
 #include "media/window/render_window.h"
 
-void setUpNewGame() {
-  // The board and level set-up are wired here when the rules land.
-}
+void setUpNewGame() { setupNewGame(game.board, game.puzzle); }
 
 void runFrame() {
   uint32_t now = getMilliseconds();

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "puzzle/board.h"
+#include "puzzle/puzzle_state.h"
+#include "scores/high_score_table.h"
 
 class RenderWindow;
-class Picture;
+class NetOnlineScores;
 
 // The screens of the game; the current one is GameContext::screenState.
 enum ScreenState : int32_t {
@@ -27,6 +32,8 @@ constexpr int kScreenStateCount = 12;
 struct GameContext {
   // Platform objects, released at shutdown.
   RenderWindow* window = nullptr;
+  // Shared with its worker thread, which keeps it alive until the running exchange ends.
+  std::shared_ptr<NetOnlineScores> onlineScores;
 
   // Screen flow.
   int32_t screenState = IntroPanel;
@@ -60,8 +67,12 @@ struct GameContext {
   bool confirmQuit = false;
   bool askUpload = false;
 
-  // Game.
+  // Game: the board with its undo colours, the numbers of the game in progress, and the local
+  // high-score tables of the three modes.
   int32_t gameMode = 1;
+  Board board;
+  PuzzleState puzzle;
+  HighScoreTable highScores;
 
   // The key the name entry remembers as last pressed (the 0 key at start-up).
   int32_t nameEntryLastKey = 51;

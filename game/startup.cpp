@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +13,8 @@
 #include "media/tools/system_dialogs.h"
 #include "media/window/clock.h"
 #include "media/window/render_window.h"
+#include "online/net_online_scores.h"
+#include "scores/high_score_file.h"
 
 bool startUp() {
   initProgramFolder();
@@ -26,11 +27,13 @@ bool startUp() {
     return false;
   }
   hideCursor();
+  game.onlineScores = NetOnlineScores::create();
   std::memset(game.playerName, 0, sizeof game.playerName);
   game.gameMode = 1;
   game.nameEntryLastKey = 51;
-  std::srand(getMilliseconds());
+  game.puzzle.random.seed(getMilliseconds());
   resetSparkles();
+  loadHighScores(game.highScores);
   game.frameNow = game.startTime = getMilliseconds();
   loadStartupPictures();
   game.window->resetView();
@@ -40,4 +43,5 @@ bool startUp() {
 void shutDown() {
   releaseAssets();
   showCursor();
+  game.onlineScores.reset();
 }

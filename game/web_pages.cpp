@@ -5,10 +5,8 @@
 #include "game/game_context.h"
 #include "media/tools/system_dialogs.h"
 #include "media/window/render_window.h"
+#include "online/online_config.h"
 
-#ifndef TX_WEB_ROOT
-#define TX_WEB_ROOT "http://127.0.0.1"
-#endif
 
 void openWebPage(int page) {
   char address[100] = {};
@@ -18,13 +16,13 @@ void openWebPage(int page) {
   }
   switch (page) {
     case 1:
-      std::snprintf(address, sizeof address, "%s", TX_WEB_ROOT);
+      std::snprintf(address, sizeof address, "%s", kWebSiteRoot);
       break;
     case 2:
-      std::snprintf(address, sizeof address, "%s/games/tessellix", TX_WEB_ROOT);
+      std::snprintf(address, sizeof address, "%s/games/tessellix", kWebSiteRoot);
       break;
     case 3:
-      std::snprintf(address, sizeof address, "%s/scores.php?gid=tsx&d=%d", TX_WEB_ROOT,
+      std::snprintf(address, sizeof address, "%s/scores.php?gid=tsx&d=%d", kWebSiteRoot,
                     static_cast<int>(game.gameMode));
       break;
     default:

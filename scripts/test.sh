@@ -31,7 +31,7 @@ LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0 \
   run_ctest build-asan
 
 echo "== ThreadSanitizer build (threaded tests)"
-bash scripts/build.sh build-tsan -DTX_SANITIZE=thread
+bash scripts/build.sh build-tsan -DTX_SANITIZE=thread -DTX_BUILD_DATA=OFF
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_ctest build-tsan -L threads
 

@@ -1,3 +1,22 @@
 #include "media/picture/texture_binding.h"
 
-void forgetBoundTexture() {}
+namespace {
+int boundTexture = -1;
+uint64_t bindCount = 0;
+}  // namespace
+
+void forgetBoundTexture() {
+  boundTexture = -1;
+}
+int boundTextureId() {
+  return boundTexture;
+}
+void rememberBoundTexture(int texture) {
+  boundTexture = texture;
+}
+uint64_t textureBindCount() {
+  return bindCount;
+}
+void countTextureBind() {
+  ++bindCount;
+}

@@ -15,6 +15,7 @@ constexpr size_t kPathLimit = 1024;
 
 char programFolder[kPathLimit + 1];
 bool folderKnown = false;
+bool folderPinned = false;  // a test chose the folder; the program's own path is not read
 char assetPath[kPathLimit + 1];
 
 void storeFolder(const char* path) {
@@ -28,6 +29,10 @@ void storeFolder(const char* path) {
 }  // namespace
 
 void initProgramFolder() {
+  if (folderPinned) {
+    startClock();
+    return;
+  }
   char exe[kPathLimit + 1] = {};
   ssize_t length = readlink("/proc/self/exe", exe, kPathLimit);
   if (length <= 0) {
@@ -45,8 +50,9 @@ const char* getProgramFolder() {
 }
 
 void setProgramFolderForTesting(const char* folder) {
-  std::snprintf(programFolder, sizeof programFolder, "%s", folder);
-  folderKnown = true;
+  folderPinned = folder != nullptr;
+  folderKnown = folderPinned;
+  if (folderPinned) std::snprintf(programFolder, sizeof programFolder, "%s", folder);
 }
 
 const char* makeAssetPath(const char* relative) {

@@ -16,5 +16,6 @@ const char* getProgramFolder();
 const char* makeAssetPath(const char* relative);
 
 // Tests point the program folder somewhere of their own (a temporary folder) so that the files
-// the game writes beside itself do not collide.
+// the game writes beside itself do not collide. The folder stays until the next call; nullptr
+// goes back to the running program's folder.
 void setProgramFolderForTesting(const char* folder);

@@ -14,9 +14,11 @@
 #include "media/input/software_cursor.h"
 #include "media/picture/image_save.h"
 #include "media/picture/texture_binding.h"
+#include "media/picture/zeverevi_gl.h"
 #include "media/tools/program_folder.h"
 #include "media/window/clock.h"
 #include "media/window/gl_framebuffer.h"
+#include "media/window/window_manager.h"
 
 namespace {
 
@@ -140,6 +142,7 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   width = static_cast<int16_t>(w);
   height = static_cast<int16_t>(h);
   depth = static_cast<int16_t>(bits);
+  ZEvereviGL::SetScreenSize(w, h, bits);
   fullScreen = !windowed;
 
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -179,6 +182,7 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   SDL_RaiseWindow(window);
   SDL_SetWindowInputFocus(window);
   focused = true;
+  managedWindow = hasWindowManager(window);
   minimised = false;
 
   hasSwapControl = SDL_GL_SetSwapInterval(1) == 0;
@@ -186,11 +190,13 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   textureRectangle = hasExtension("GL_ARB_texture_rectangle") ||
                      hasExtension("GL_EXT_texture_rectangle") ||
                      hasExtension("GL_NV_texture_rectangle");
+  ZEvereviGL::setUseRectangleTextures(textureRectangle);
   if (!createFrameBuffer()) {
     destroyGl();
     return false;
   }
   updatePresentation();
+  ZEvereviGL::SetScreenSize(w, h, bits);
   initInput();
   initProgramFolder();
 
@@ -277,7 +283,11 @@ bool RenderWindowGL::setFullScreen(bool on) {
   return fullScreen;
 }
 
-bool RenderWindowGL::isActive() { return window != nullptr && focused && !minimised; }
+// Without a window manager nobody else can be in front, and the focus only follows the pointer
+// about: the window then counts as active whenever it is not minimised.
+bool RenderWindowGL::isActive() {
+  return window != nullptr && (focused || !managedWindow) && !minimised;
+}
 
 void RenderWindowGL::setTitle(const char* title) {
   if (window != nullptr) SDL_SetWindowTitle(window, title);
@@ -442,6 +452,8 @@ void RenderWindowGL::handleEvent(const SDL_Event& event) {
       quitRequested = true;
       break;
     case SDL_WINDOWEVENT:
+      // Events left in the queue by an earlier window are not this window's business.
+      if (window == nullptr || event.window.windowID != SDL_GetWindowID(window)) break;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           quitRequested = true;

@@ -89,6 +89,7 @@ class RenderWindowGL : public RenderWindow {
   // Platform state behind the fields above.
   bool ownsVideo = false;      // this window initialised SDL's video subsystem
   bool focused = true;         // input focus, as the window events last reported it
+  bool managedWindow = true;   // a window manager runs on the display
   bool minimised = false;
   int swapInterval = -1;       // the interval last set, -1 unknown
   uint32_t lastFlip = 0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "media/package/resource_package.h"
-#include "tests/tools/picture_reading.h"
+#include "tests/tools/art/picture_reading.h"
 
 namespace {
 

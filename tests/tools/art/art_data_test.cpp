@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/catalogue/sprite_catalogue.h"
-#include "tests/tools/picture_reading.h"
+#include "tests/tools/art/picture_reading.h"
 
 namespace {
 

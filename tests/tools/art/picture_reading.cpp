@@ -1,4 +1,4 @@
-#include "tests/tools/picture_reading.h"
+#include "tests/tools/art/picture_reading.h"
 
 #include <jpeglib.h>
 

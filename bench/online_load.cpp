@@ -1,0 +1,200 @@
+// bench_online_load [--scores N[,N...]] [--requests M] [--clients C] [--seconds S]
+//
+// Measures the reference score server on 127.0.0.1 only. For each list size N it seeds a fresh
+// database with N random scores (one transaction), starts the server in-process on a free
+// loopback port, and lets C client threads post submissions exactly as the game does (a new
+// connection each, the enciphered form, "Connection: close", read until the server closes)
+// until M submissions are done or S seconds have passed. Prints the seeding time, the
+// submissions per second and the p50/p99 latency of one whole exchange.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "online/net_online_scores.h"
+#include "online/socket_exchange.h"
+#include "server/score_server.h"
+#include "server/score_store.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  std::vector<long> scoreCounts = {10000, 1000000};
+  long requests = 20000;
+  int clients = 4;
+  double seconds = 30;
+};
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    const std::string value = argv[i + 1];
+    if (flag == "--scores") {
+      o.scoreCounts.clear();
+      std::stringstream list(value);
+      for (std::string item; std::getline(list, item, ',');)
+        o.scoreCounts.push_back(std::stol(item));
+    } else if (flag == "--requests") {
+      o.requests = std::clamp(std::stol(value), 1L, 1000000L);
+    } else if (flag == "--clients") {
+      o.clients = std::clamp(std::stoi(value), 1, 64);
+    } else if (flag == "--seconds") {
+      o.seconds = std::clamp(std::stod(value), 1.0, 600.0);
+    }
+  }
+  return o;
+}
+
+std::string randomName(std::mt19937& random) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .!";
+  std::string name(1 + random() % 14, 'A');
+  for (char& c : name) c = kLetters[random() % (sizeof kLetters - 1)];
+  if (name.front() == ' ') name.front() = 'X';
+  return name;
+}
+
+void runLoad(long scoreCount, const Options& options) {
+  const auto folder = std::filesystem::temp_directory_path() / "tx_bench_online";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  ScoreStore store((folder / "scores.sqlite").string());
+
+  std::mt19937 random(2026);
+  std::vector<Submission> seed;
+  seed.reserve(static_cast<size_t>(scoreCount));
+  for (long i = 0; i < scoreCount; ++i) {
+    seed.push_back(Submission{1 + static_cast<int>(random() % 3),
+                              1 + static_cast<int>(random() % 30),
+                              static_cast<uint32_t>(random() % 50000000), randomName(random)});
+  }
+  const auto seedStart = Clock::now();
+  if (!store.insertMany(seed)) {
+    std::fprintf(stderr, "seeding failed\n");
+    std::exit(1);
+  }
+  const double seedSeconds = std::chrono::duration<double>(Clock::now() - seedStart).count();
+  seed.clear();
+  seed.shrink_to_fit();
+
+  // The store alone, without HTTP: what one submission costs behind the server's lock.
+  std::vector<double> storeLatencies;
+  const auto storeStart = Clock::now();
+  for (int i = 0; i < 2000; ++i) {
+    const auto t0 = Clock::now();
+    store.submit(Submission{1 + static_cast<int>(random() % 3), 5,
+                            static_cast<uint32_t>(random() % 50000000), "STORE ONLY"});
+    storeLatencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  const double storeSeconds = std::chrono::duration<double>(Clock::now() - storeStart).count();
+  std::sort(storeLatencies.begin(), storeLatencies.end());
+  std::printf("stored %8ld scores: store alone %.0f submissions/s, p50 %.3f ms, p99 %.3f ms\n",
+              scoreCount, 2000 / storeSeconds, storeLatencies[1000], storeLatencies[1980]);
+
+  // For comparison: the position counted by SQL for each submission, as a plain table would.
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((folder / "scores.sqlite").string().c_str(), &db, SQLITE_OPEN_READONLY,
+                    nullptr);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM scores WHERE mode = ?1 AND score >= ?2", -1,
+                       &count, nullptr);
+    constexpr int kCounts = 200;
+    const auto countStart = Clock::now();
+    for (int i = 0; i < kCounts && count != nullptr; ++i) {
+      sqlite3_bind_int(count, 1, 1 + static_cast<int>(random() % 3));
+      sqlite3_bind_int64(count, 2, random() % 50000000);
+      sqlite3_step(count);
+      sqlite3_reset(count);
+    }
+    const double countSeconds = std::chrono::duration<double>(Clock::now() - countStart).count();
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    std::printf(
+        "stored %8ld scores: position by SQL count alone %.0f/s (%.1fx slower than a "
+        "whole indexed submission)\n",
+        scoreCount, kCounts / countSeconds, (2000 / storeSeconds) / (kCounts / countSeconds));
+  }
+
+  ScoreServer server(store);
+  const int port = server.bind("127.0.0.1", 0);
+  if (port <= 0) {
+    std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
+    std::exit(1);
+  }
+  std::thread serving([&server] { server.run(); });
+
+  std::atomic<long> next{0};
+  std::atomic<long> failures{0};
+  std::vector<std::vector<double>> latencies(static_cast<size_t>(options.clients));
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::duration<double>(options.seconds);
+  std::vector<std::thread> clients;
+  for (int c = 0; c < options.clients; ++c) {
+    clients.emplace_back([&, c] {
+      std::mt19937 mine(static_cast<unsigned>(c) + 1);
+      auto service = NetOnlineScores::create(ServerEndpoint{"127.0.0.1", port, 10000});
+      std::vector<uint8_t> reply(32768);
+      while (next.fetch_add(1) < options.requests && Clock::now() < deadline) {
+        service->resetRequest();
+        service->addTextField("gid", "tessellix");
+        service->addNumberField("dif", 1 + mine() % 3);
+        service->addNumberField("lvl", 1 + mine() % 30);
+        service->addTextField("arg", randomName(mine).c_str());
+        service->addNumberField("int", mine() % 50000000);
+        const std::string request = service->buildRequestText();
+        const auto t0 = Clock::now();
+        try {
+          const int n = exchangeWithServer("127.0.0.1", port, request, reply.data(),
+                                           static_cast<int>(reply.size()), 10000);
+          if (n < 15 ||
+              std::string_view(reinterpret_cast<char*>(reply.data()), 15) != "HTTP/1.1 200 OK") {
+            ++failures;
+          }
+        } catch (const std::exception&) {
+          ++failures;
+        }
+        latencies[static_cast<size_t>(c)].push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      }
+    });
+  }
+  for (auto& client : clients) client.join();
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  server.stop();
+  serving.join();
+
+  std::vector<double> all;
+  for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+  std::sort(all.begin(), all.end());
+  const auto percentile = [&all](double p) {
+    return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(p * all.size()))];
+  };
+  std::printf(
+      "stored %8ld scores (seeded in %.2f s): %ld submissions by %d clients in %.2f s = %.0f/s, "
+      "p50 %.3f ms, p99 %.3f ms, failures %ld\n",
+      scoreCount, seedSeconds, static_cast<long>(all.size()), options.clients, elapsed,
+      static_cast<double>(all.size()) / elapsed, percentile(0.50), percentile(0.99),
+      failures.load());
+  std::fflush(stdout);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parse(argc, argv);
+  for (const long count : options.scoreCounts) runLoad(std::clamp(count, 0L, 5000000L), options);
+  return 0;
+}

@@ -1,0 +1,15 @@
+# The game's reader of score-server replies, and the score server's request decoder.
+tx_add_fuzz_target(NAME fuzz_online_reply
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/online_reply_fuzz.cpp
+  LIBS tx_online
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/online_reply)
+tx_add_fuzz_target(NAME fuzz_server_request
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/server_request_fuzz.cpp
+  LIBS tx_scored
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/server_request)
+# With libFuzzer, the code under test needs coverage instrumentation too, not only the targets.
+if(TX_LIBFUZZER)
+  foreach(lib tx_payload tx_online tx_scored)
+    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+endif()

@@ -1,0 +1,733 @@
+#include "media/picture/zeverevi_gl.h"
+
+#include <SDL.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "media/picture/picture_codecs.h"
+#include "media/picture/texture_binding.h"
+#include "media/tools/system_dialogs.h"
+
+namespace {
+
+// Layer-wide state shared by every picture.
+int16_t layerScreenWidth = 0;
+int16_t layerScreenHeight = 0;
+int16_t layerScreenDepth = 0;
+bool layerUseRectangleTextures = false;
+// Whether the layer left the rectangle target enabled, so that a 2-D bind can switch it off:
+// an enabled rectangle target would otherwise win over the 2-D one.
+bool rectangleTargetEnabled = false;
+
+int16_t truncate16(float value) {
+  return static_cast<int16_t>(static_cast<int>(value));
+}
+
+void disableTexturing() {
+  glDisable(GL_TEXTURE_2D);
+  if (rectangleTargetEnabled) {
+    glDisable(GL_TEXTURE_RECTANGLE_ARB);
+    rectangleTargetEnabled = false;
+  }
+  forgetBoundTexture();
+}
+
+bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+  if (path == nullptr) return false;
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  bool ok = std::fseek(file, 0, SEEK_END) == 0;
+  const long length = ok ? std::ftell(file) : -1;
+  ok = ok && length > 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(length));
+    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  }
+  std::fclose(file);
+  return ok;
+}
+
+}  // namespace
+
+int textureSideFor(int width, int height) {
+  const int largest = std::max(width, height);
+  int side = 2;
+  do {
+    side *= 2;
+  } while (side < largest);
+  return side;
+}
+
+Picture* createPicture() {
+  return new ZEvereviGL();
+}
+
+void ZEvereviGL::SetScreenSize(int width, int height, int depth) {
+  layerScreenWidth = static_cast<int16_t>(width);
+  layerScreenHeight = static_cast<int16_t>(height);
+  layerScreenDepth = static_cast<int16_t>(depth);
+  // The window also calls this before its context exists; the GL state is set on the second call.
+  if (SDL_GL_GetCurrentContext() != nullptr) {
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_FLAT);
+  }
+}
+
+int ZEvereviGL::screenWidth() {
+  return layerScreenWidth;
+}
+int ZEvereviGL::screenHeight() {
+  return layerScreenHeight;
+}
+void ZEvereviGL::setUseRectangleTextures(bool on) {
+  layerUseRectangleTextures = on;
+}
+bool ZEvereviGL::useRectangleTextures() {
+  return layerUseRectangleTextures;
+}
+
+ZEvereviGL::ZEvereviGL() {
+  if (layerScreenWidth == 0) {
+    showMessageBox("Screen Dimensions not specified, you will not see anything",
+                   "ZEvereviGL::SetScreenSize Not Called!");
+  }
+  setBlendMode(1);
+  target = GL_TEXTURE_2D;
+  layerUseRectangleTextures = false;
+}
+
+ZEvereviGL::~ZEvereviGL() {
+  freePicture();
+}
+
+// ---- loading ----
+
+// The hints are kept after the load (which frees the picture first and so clears them).
+bool ZEvereviGL::loadPictureSized(const char* path, int newHint1, int newHint2) {
+  const bool ok = loadPictureFile(path, true, true);
+  hint1 = static_cast<int16_t>(newHint1);
+  hint2 = static_cast<int16_t>(newHint2);
+  return ok;
+}
+
+bool ZEvereviGL::loadPictureFromMemorySized(const char* name, const uint8_t* data, int size,
+                                            int newHint1, int newHint2) {
+  const bool ok = loadPictureFromMemory(name, data, size, true, true);
+  hint1 = static_cast<int16_t>(newHint1);
+  hint2 = static_cast<int16_t>(newHint2);
+  return ok;
+}
+
+bool ZEvereviGL::loadPictureFromMemory(const char* name, const uint8_t* data, int size,
+                                       bool highQuality, bool withAlpha) {
+  layerUseRectangleTextures = false;
+  if (size < 0) size = 0;
+  return loadFromBytes(name, data, static_cast<size_t>(size), highQuality, withAlpha, false);
+}
+
+bool ZEvereviGL::loadPictureFile(const char* path, bool highQuality, bool withAlpha) {
+  freePicture();
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile(path, bytes)) return false;
+  return loadFromBytes(path, bytes.data(), bytes.size(), highQuality, withAlpha, true);
+}
+
+bool ZEvereviGL::loadFromBytes(const char* name, const uint8_t* data, size_t size, bool highQuality,
+                               bool withAlpha, bool allowGif) {
+  freePicture();
+  if (name == nullptr) return false;
+  DecodedImage image;
+  if (!decodePicture(choosePictureFormat(name, allowGif), data, size, image)) return false;
+  return uploadDecoded(image, nullptr, highQuality, withAlpha);
+}
+
+bool ZEvereviGL::loadPictureWithAlphaFile(const char* colourPath, const char* alphaPath,
+                                          bool highQuality) {
+  freePicture();
+  std::vector<uint8_t> colourBytes, alphaBytes;
+  if (!readWholeFile(colourPath, colourBytes) || !readWholeFile(alphaPath, alphaBytes)) {
+    return false;
+  }
+  DecodedImage colour, alpha;
+  if (!decodePicture(choosePictureFormat(colourPath, true), colourBytes.data(), colourBytes.size(),
+                     colour) ||
+      !decodePicture(choosePictureFormat(alphaPath, true), alphaBytes.data(), alphaBytes.size(),
+                     alpha)) {
+    return false;
+  }
+  // The alpha picture is read at the colour picture's positions: a picture of another size
+  // would be read out of place (or past its end), so the pair is refused.
+  if (alpha.width != colour.width || alpha.height != colour.height) return false;
+  return uploadDecoded(colour, &alpha, highQuality, true);
+}
+
+void ZEvereviGL::applyColorKey(uint8_t* rgba, size_t pixelCount) const {
+  if (!colorKeyOn) return;
+  for (size_t i = 0; i < pixelCount; ++i, rgba += 4) {
+    if (rgba[0] == keyR && rgba[1] == keyG && rgba[2] == keyB) rgba[3] = 0;
+  }
+}
+
+bool ZEvereviGL::uploadDecoded(const DecodedImage& image, const DecodedImage* alphaImage,
+                               bool highQuality, bool withAlpha) {
+  imageWidth = static_cast<float>(image.width);
+  imageHeight = static_cast<float>(image.height);
+  const int side = textureSideFor(image.width, image.height);
+  pixelBuffer.assign(static_cast<size_t>(side) * side * 4, 0);
+  for (int y = 0; y < image.height; ++y) {
+    const size_t from = static_cast<size_t>(y) * image.width * 4;
+    uint8_t* row = &pixelBuffer[static_cast<size_t>(y) * side * 4];
+    std::memcpy(row, &image.rgba[from], static_cast<size_t>(image.width) * 4);
+    for (int x = 0; x < image.width; ++x) {
+      uint8_t* pixel = row + x * 4;
+      if (alphaImage != nullptr) {
+        // Grey alpha pictures carry the level in every channel; the blue one is taken.
+        pixel[3] = alphaImage->rgba[from + x * 4 + 2];
+      } else if (!image.hasAlpha) {
+        pixel[3] = 255;
+      }
+    }
+    applyColorKey(row, static_cast<size_t>(image.width));
+  }
+
+  GLint internalFormat;
+  if (alphaImage != nullptr) {
+    internalFormat = highQuality ? GL_RGBA8 : GL_RGBA;
+  } else if (withAlpha) {
+    internalFormat = highQuality ? GL_RGBA8 : GL_RGBA;
+  } else {
+    internalFormat = highQuality ? GL_RGB8 : GL_RGB;
+  }
+  target = GL_TEXTURE_2D;
+  createTexture(side, internalFormat, pixelBuffer.data());
+  setTextureFiltering(false);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  pixelBuffer.clear();
+  pixelBuffer.shrink_to_fit();
+  return true;
+}
+
+void ZEvereviGL::createTexture(int side, int internalFormat, const uint8_t* pixels) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  textureId = name;
+  textureWidth = textureHeight = static_cast<float>(side);
+  bindTexture();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(target, 0, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+void ZEvereviGL::freePicture() {
+  hint1 = hint2 = -1;
+  pixelBuffer.clear();
+  pixelBuffer.shrink_to_fit();
+  if (textureId != 0) {
+    if (boundTextureId() == static_cast<int>(textureId)) forgetBoundTexture();
+    GLuint name = textureId;
+    glDeleteTextures(1, &name);
+    textureId = 0;
+  }
+  userPixels = nullptr;
+  imageWidth = imageHeight = 0.0f;
+  textureWidth = textureHeight = 0.0f;
+  target = GL_TEXTURE_2D;
+}
+
+// ---- state ----
+
+void ZEvereviGL::bindTexture() {
+  if (boundTextureId() == static_cast<int>(textureId)) return;
+  if (target == GL_TEXTURE_RECTANGLE_ARB) {
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_RECTANGLE_ARB);
+    rectangleTargetEnabled = true;
+  } else {
+    if (rectangleTargetEnabled) {
+      glDisable(GL_TEXTURE_RECTANGLE_ARB);
+      rectangleTargetEnabled = false;
+    }
+    glEnable(GL_TEXTURE_2D);
+  }
+  glBindTexture(target, textureId);
+  rememberBoundTexture(static_cast<int>(textureId));
+  countTextureBind();
+}
+
+void ZEvereviGL::setTextureFiltering(bool smooth) {
+  bindTexture();
+  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void ZEvereviGL::setTextureWrap(bool newRepeat) {
+  repeat = newRepeat;
+  bindTexture();
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void ZEvereviGL::setBlendFactors(int src, int dst) {
+  blendSrc = static_cast<int16_t>(src);
+  blendDst = static_cast<int16_t>(dst);
+}
+
+void ZEvereviGL::setBlendMode(int mode) {
+  static const GLenum factors[7][2] = {
+      {GL_SRC_ALPHA, GL_DST_ALPHA},     {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+      {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},
+      {GL_SRC_ALPHA, GL_ONE},           {GL_ONE, GL_ZERO},
+      {GL_ONE_MINUS_SRC_ALPHA, GL_ONE}};
+  if (mode < 0 || mode > 6) return;
+  setBlendFactors(static_cast<int>(factors[mode][0]), static_cast<int>(factors[mode][1]));
+}
+
+void ZEvereviGL::setColorKey(bool on, int r, int g, int b) {
+  colorKeyOn = on;
+  keyR = static_cast<uint8_t>(r);
+  keyG = static_cast<uint8_t>(g);
+  keyB = static_cast<uint8_t>(b);
+}
+
+void ZEvereviGL::setColorModulation(float r, float g, float b, float a) {
+  if (r == 1.0f && g == 1.0f && b == 1.0f && a == 1.0f) {
+    modulate = false;
+    modR = modG = modB = modA = 1.0f;
+    return;
+  }
+  modulate = true;
+  modR = std::clamp(r, 0.0f, 1.0f);
+  modG = std::clamp(g, 0.0f, 1.0f);
+  modB = std::clamp(b, 0.0f, 1.0f);
+  modA = std::clamp(a, 0.0f, 1.0f);
+}
+
+void ZEvereviGL::getModulation(float rgba[4]) const {
+  rgba[0] = modR, rgba[1] = modG, rgba[2] = modB, rgba[3] = modA;
+}
+
+void ZEvereviGL::setScale(float newScaleX, float newScaleY) {
+  scaleX = newScaleX;
+  scaleY = newScaleY;
+}
+
+void ZEvereviGL::finish() {
+  glFinish();
+}
+
+// ---- blits ----
+
+void ZEvereviGL::drawCore(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX,
+                          bool flipY) {
+  const float width = truncate16(sx2 - sx1);
+  const float height = truncate16(sy2 - sy1);
+  float s1 = sx1, s2 = sx2, t1 = sy1, t2 = sy2;
+  if (flipX) std::swap(s1, s2);
+  if (flipY) std::swap(t1, t2);
+  if (target == GL_TEXTURE_2D) {
+    // An empty picture has no size; it draws with texture 0 and any coordinates will do.
+    const float tw = textureWidth > 0 ? textureWidth : 1.0f;
+    const float th = textureHeight > 0 ? textureHeight : 1.0f;
+    s1 /= tw, s2 /= tw, t1 /= th, t2 /= th;
+  }
+  glBegin(GL_QUADS);
+  glTexCoord2f(s1, t1);
+  glVertex2f(x, y);
+  glTexCoord2f(s2, t1);
+  glVertex2f(x + width, y);
+  glTexCoord2f(s2, t2);
+  glVertex2f(x + width, y - height);
+  glTexCoord2f(s1, t2);
+  glVertex2f(x, y - height);
+  glEnd();
+}
+
+void ZEvereviGL::setDrawColour(float alpha) {
+  if (modulate) {
+    glColor4f(modR, modG, modB, alpha * modA);
+  } else {
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+  }
+}
+
+void ZEvereviGL::plainBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                           bool flipX, bool flipY, bool blend) {
+  bindTexture();
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
+    setDrawColour(1.0f);
+  } else {
+    glDisable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  drawCore(sx1, sy1, sx2, sy2, dx, static_cast<float>(layerScreenHeight) - dy, flipX, flipY);
+  glPopMatrix();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void ZEvereviGL::blitNoBlend(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool flipX,
+                             bool flipY) {
+  plainBlit(sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), flipX, flipY,
+            false);
+}
+
+void ZEvereviGL::blitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool flipX,
+                           bool flipY) {
+  plainBlit(sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), flipX, flipY, true);
+}
+
+void ZEvereviGL::blitNoBlendPlain(float sx1, float sy1, float sx2, float sy2, int dx, int dy) {
+  blitNoBlend(sx1, sy1, sx2, sy2, dx, dy, false, false);
+}
+
+void ZEvereviGL::blitAlphaPlain(float sx1, float sy1, float sx2, float sy2, int dx, int dy) {
+  blitAlpha(sx1, sy1, sx2, sy2, dx, dy, false, false);
+}
+
+void ZEvereviGL::blitNoBlendF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                              bool flipX, bool flipY) {
+  plainBlit(sx1, sy1, sx2, sy2, dx, dy, flipX, flipY, false);
+}
+
+void ZEvereviGL::blitAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                            bool flipX, bool flipY) {
+  plainBlit(sx1, sy1, sx2, sy2, dx, dy, flipX, flipY, true);
+}
+
+void ZEvereviGL::rotateScaleBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                 float angleDeg, float zoom, float alpha, bool flipX, bool flipY,
+                                 float pivotX, float pivotY, bool blend) {
+  if (zoom == 0.0f || alpha <= 0.0f) return;
+  const float glY = static_cast<float>(layerScreenHeight) - dy;
+  const float pivotGlX = dx + (sx2 - sx1) * 0.5f + pivotX;
+  const float pivotGlY = glY - ((sy2 - sy1) * 0.5f + pivotY);
+  const bool pictureScaled = scaleX != 1.0f || scaleY != 1.0f;
+
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  bool translated = false;
+  if (zoom == 1.0f && pictureScaled) {
+    glTranslatef(pivotGlX, pivotGlY, 0.0f);
+    glScalef(scaleX, scaleY, 1.0f);
+    translated = true;
+  }
+  if (angleDeg != 0.0f || zoom != 1.0f) {
+    if (!translated) glTranslatef(pivotGlX, pivotGlY, 0.0f);
+    translated = true;
+    if (angleDeg != 0.0f) glRotatef(angleDeg, 0.0f, 0.0f, 1.0f);
+    if (zoom != 1.0f) glScalef(zoom * scaleX, zoom * scaleY, 1.0f);
+  }
+
+  if (blend) {
+    setDrawColour(alpha);
+    bindTexture();
+    glEnable(GL_BLEND);
+    glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
+  } else {
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    bindTexture();
+    glDisable(GL_BLEND);
+  }
+
+  if (translated) {
+    const float cornerX = static_cast<float>(static_cast<int>(-((sx2 - sx1) * 0.5f + pivotX)));
+    const float cornerY = static_cast<float>(static_cast<int>((sy2 - sy1) * 0.5f + pivotY));
+    drawCore(sx1, sy1, sx2, sy2, cornerX, cornerY, flipX, flipY);
+  } else {
+    drawCore(sx1, sy1, sx2, sy2, dx, glY, flipX, flipY);
+  }
+  glPopMatrix();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void ZEvereviGL::blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
+                                      float angleDeg, float zoom, float alpha, bool flipX,
+                                      bool flipY, float pivotX, float pivotY) {
+  rotateScaleBlit(sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), angleDeg,
+                  zoom, alpha, flipX, flipY, pivotX, pivotY, true);
+}
+
+void ZEvereviGL::blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx,
+                                       float dy, float angleDeg, float zoom, float alpha,
+                                       bool flipX, bool flipY, float pivotX, float pivotY) {
+  rotateScaleBlit(sx1, sy1, sx2, sy2, dx, dy, angleDeg, zoom, alpha, flipX, flipY, pivotX, pivotY,
+                  true);
+}
+
+void ZEvereviGL::blitNoBlendRotateScale(float sx1, float sy1, float sx2, float sy2, float dx,
+                                        float dy, float angleDeg, float zoom, bool flipX,
+                                        bool flipY) {
+  rotateScaleBlit(sx1, sy1, sx2, sy2, dx, dy, angleDeg, zoom, 1.0f, flipX, flipY, 0.0f, 0.0f,
+                  false);
+}
+
+void ZEvereviGL::blitNoBlendRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx,
+                                         float dy, float angleDeg, float zoom, bool flipX,
+                                         bool flipY) {
+  blitNoBlendRotateScale(sx1, sy1, sx2, sy2, dx, dy, angleDeg, zoom, flipX, flipY);
+}
+
+void ZEvereviGL::blitAlphaRotateScaleAbout(float sx1, float sy1, float sx2, float sy2, float dx,
+                                           float dy, float angleDeg, float zoomX, float zoomY,
+                                           float alpha, bool flipX, bool flipY, float aboutX,
+                                           float aboutY) {
+  if (zoomX == 0.0f || zoomY == 0.0f || alpha <= 0.0f) return;
+  const float screenH = static_cast<float>(layerScreenHeight);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glTranslatef(aboutX, screenH - aboutY, 0.0f);
+  glRotatef(angleDeg, 0.0f, 0.0f, 1.0f);
+  glScalef(zoomX * scaleX, zoomY * scaleY, 1.0f);
+  glTranslatef(-aboutX, -(screenH - aboutY), 0.0f);
+  setDrawColour(alpha);
+  bindTexture();
+  glEnable(GL_BLEND);
+  glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
+  drawCore(sx1, sy1, sx2, sy2, dx, screenH - dy, flipX, flipY);
+  glPopMatrix();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void ZEvereviGL::drawTexturedQuadRotated(float dx, float dy, float width, float height,
+                                         float angleDeg, float alpha) {
+  if (alpha <= 0.0f || imageWidth <= 0.0f || imageHeight <= 0.0f) return;
+  const float screenH = static_cast<float>(layerScreenHeight);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glTranslatef(dx + width * 0.5f, screenH - (dy + height * 0.5f), 0.0f);
+  glRotatef(angleDeg, 0.0f, 0.0f, 1.0f);
+  glScalef(width / imageWidth, height / imageHeight, 1.0f);
+  setDrawColour(alpha);
+  bindTexture();
+  glEnable(GL_BLEND);
+  glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
+  drawCore(0.0f, 0.0f, imageWidth, imageHeight, -imageWidth * 0.5f, imageHeight * 0.5f, false,
+           false);
+  glPopMatrix();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void ZEvereviGL::blitToQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1,
+                            float x2, float y2, float x3, float y3, float x4, float y4) {
+  float s1 = sx1, s2 = sx2, t1 = sy1, t2 = sy2;
+  if (target == GL_TEXTURE_2D) {
+    const float tw = textureWidth > 0 ? textureWidth : 1.0f;
+    const float th = textureHeight > 0 ? textureHeight : 1.0f;
+    s1 /= tw, s2 /= tw, t1 /= th, t2 /= th;
+  }
+  const float screenH = static_cast<float>(layerScreenHeight);
+  setDrawColour(1.0f);
+  bindTexture();
+  glEnable(GL_BLEND);
+  glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
+  glBegin(GL_QUADS);
+  glTexCoord2f(s1, t1);
+  glVertex2f(x1, screenH - y1);
+  glTexCoord2f(s2, t1);
+  glVertex2f(x2, screenH - y2);
+  glTexCoord2f(s2, t2);
+  glVertex2f(x3, screenH - y3);
+  glTexCoord2f(s1, t2);
+  glVertex2f(x4, screenH - y4);
+  glEnd();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// ---- untextured drawing ----
+
+void ZEvereviGL::drawFilledRect(float x1, float y1, float x2, float y2, float r, float g, float b,
+                                float a) {
+  disableTexturing();
+  if (a == 1.0f) {
+    glDisable(GL_BLEND);
+    glColor3f(r, g, b);
+  } else {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(r, g, b, a);
+  }
+  const float screenH = static_cast<float>(layerScreenHeight);
+  const float left = static_cast<float>(static_cast<int>(x1));
+  const float right = static_cast<float>(static_cast<int>(x2));
+  const float top = static_cast<float>(static_cast<int>(screenH - y1));
+  const float bottom = static_cast<float>(static_cast<int>(screenH - y2));
+  glBegin(GL_QUADS);
+  glVertex2f(left, top);
+  glVertex2f(right, top);
+  glVertex2f(right, bottom);
+  glVertex2f(left, bottom);
+  glEnd();
+  glDisable(GL_BLEND);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void ZEvereviGL::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b,
+                          float a) {
+  disableTexturing();
+  glEnable(GL_BLEND);
+  glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
+  glColor4f(r, g, b, a);
+  const float screenH = static_cast<float>(layerScreenHeight);
+  glBegin(GL_LINES);
+  glVertex2f(x1 - 1.0f, screenH - (y1 - 1.0f));
+  glVertex2f(x2, screenH - y2);
+  glEnd();
+  glDisable(GL_BLEND);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  forgetBoundTexture();
+}
+
+void ZEvereviGL::drawPixel(float x, float y, float r, float g, float b, float a) {
+  disableTexturing();
+  glEnable(GL_BLEND);
+  glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
+  glColor4f(r, g, b, a);
+  // Placed at the pixel's centre: a point on a pixel corner could land on either neighbour.
+  glBegin(GL_POINTS);
+  glVertex2f(x + 0.5f, static_cast<float>(layerScreenHeight) - y - 0.5f);
+  glEnd();
+  glDisable(GL_BLEND);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  forgetBoundTexture();
+}
+
+// ---- pictures from pixels and from the screen ----
+
+bool ZEvereviGL::makePictureFromPixels(uint32_t* pixels, int width, int height, bool highQuality) {
+  if (pixels == nullptr || width < 1 || height < 1) return false;
+  if (!pictureSizeAcceptable(width, height)) return false;
+  freePicture();
+  auto* bytes = reinterpret_cast<uint8_t*>(pixels);
+  const size_t count = static_cast<size_t>(width) * height;
+  if (colorKeyOn) {
+    for (size_t i = 0; i < count; ++i) {
+      uint8_t* pixel = bytes + i * 4;
+      if (pixel[0] == keyR && pixel[1] == keyG && pixel[2] == keyB) pixels[i] = 0;
+    }
+  }
+  imageWidth = static_cast<float>(width);
+  imageHeight = static_cast<float>(height);
+  const int side = textureSideFor(width, height);
+  pixelBuffer.assign(static_cast<size_t>(side) * side * 4, 0);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&pixelBuffer[static_cast<size_t>(y) * side * 4],
+                bytes + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
+  }
+  target = GL_TEXTURE_2D;
+  createTexture(side, highQuality ? GL_RGBA8 : GL_RGBA, pixelBuffer.data());
+  pixelBuffer.clear();
+  pixelBuffer.shrink_to_fit();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  userPixels = pixels;
+  return true;
+}
+
+void ZEvereviGL::uploadPixels() {
+  if (userPixels == nullptr || textureId == 0) return;
+  bindTexture();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<int>(imageWidth),
+                  static_cast<int>(imageHeight), GL_RGBA, GL_UNSIGNED_BYTE, userPixels);
+}
+
+bool ZEvereviGL::grabScreen(GrabPixelCallback callback) {
+  const int width = layerScreenWidth;
+  const int height = layerScreenHeight;
+  if (width < 1 || height < 1) return false;
+  freePicture();
+  // Read bottom-up as OpenGL stores it, then turn the rows so that texture row 0 is the
+  // screen's top row, as with every loaded picture.
+  std::vector<uint8_t> screen(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  pixelBuffer.resize(screen.size());
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(&pixelBuffer[static_cast<size_t>(row) * rowBytes],
+                &screen[static_cast<size_t>(height - 1 - row) * rowBytes], rowBytes);
+  }
+  const size_t count = static_cast<size_t>(width) * height;
+  if (callback != nullptr) {
+    for (size_t i = 0; i < count; ++i) callback(&pixelBuffer[i * 4]);
+  }
+  applyColorKey(pixelBuffer.data(), count);
+
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  textureId = name;
+  imageWidth = static_cast<float>(width);
+  imageHeight = static_cast<float>(height);
+  if (layerUseRectangleTextures) {
+    target = GL_TEXTURE_RECTANGLE_ARB;
+    textureWidth = imageWidth;
+    textureHeight = imageHeight;
+    bindTexture();
+    glTexImage2D(target, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixelBuffer.data());
+  } else {
+    target = GL_TEXTURE_2D;
+    const int side = textureSideFor(width, height);
+    textureWidth = textureHeight = static_cast<float>(side);
+    bindTexture();
+    glTexImage2D(target, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexSubImage2D(target, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixelBuffer.data());
+  }
+  pixelBuffer.clear();
+  pixelBuffer.shrink_to_fit();
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return true;
+}
+
+void ZEvereviGL::prepareForCopy() {
+  repeat = true;
+  bindTexture();
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+bool ZEvereviGL::copyScreenRegion(int x, int y, int width, int height) {
+  const int screenW = layerScreenWidth;
+  const int screenH = layerScreenHeight;
+  if (textureId == 0) {
+    // Nothing to copy into yet: make an empty screen-sized picture first.
+    if (screenW < 1 || screenH < 1) return false;
+    const int side = textureSideFor(screenW, screenH);
+    target = GL_TEXTURE_2D;
+    createTexture(side, GL_RGBA8, nullptr);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    imageWidth = static_cast<float>(screenW);
+    imageHeight = static_cast<float>(screenH);
+  }
+  prepareForCopy();
+  // Keep the copy inside both the screen and the texture.
+  const int x1 = std::max(x, 0);
+  const int y1 = std::max(y, 0);
+  const int x2 = std::min({x + width, screenW, static_cast<int>(textureWidth)});
+  const int y2 = std::min({y + height, screenH, static_cast<int>(textureHeight)});
+  if (x2 <= x1 || y2 <= y1) return false;
+  // One row at a time so that texture rows keep the top-down order of every other picture.
+  for (int row = y1; row < y2; ++row) {
+    glCopyTexSubImage2D(target, 0, x1, row, x1, screenH - 1 - row, x2 - x1, 1);
+  }
+  return true;
+}

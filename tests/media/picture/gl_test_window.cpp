@@ -1,0 +1,55 @@
+#include "gl_test_window.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "media/window/render_window_gl.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+RenderWindow* window = nullptr;
+
+}  // namespace
+
+void openGlTestWindow() {
+  if (window != nullptr) return;
+  window = createRenderWindow(2, false);
+  if (!window->createWindow(kWidth, kHeight, 32, true, "picture tests")) {
+    std::fprintf(stderr, "no OpenGL window: %s\n", SDL_GetError());
+    std::abort();
+  }
+  static_cast<RenderWindowGL*>(window)->setFramePacing(false);
+}
+
+RenderWindow* testWindow() {
+  return window;
+}
+
+void clearFrame(float r, float g, float b) {
+  window->resetView();
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(r, g, b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+void readPixels(int x, int y, int width, int height, Rgb* out) {
+  std::vector<Rgb> rows(static_cast<size_t>(width) * height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, kHeight - y - height, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      out[row * width + col] = rows[static_cast<size_t>(height - 1 - row) * width + col];
+    }
+  }
+}
+
+Rgb readPixel(int x, int y) {
+  Rgb pixel{};
+  readPixels(x, y, 1, 1, &pixel);
+  return pixel;
+}

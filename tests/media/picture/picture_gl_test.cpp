@@ -1,0 +1,569 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gl_test_window.h"
+#include "media/picture/picture_codecs.h"
+#include "media/picture/texture_binding.h"
+#include "media/picture/zeverevi_gl.h"
+#include "media/window/render_window.h"
+#include "test_images.h"
+
+namespace {
+
+// Texel (x, y) of the 4 x 4 test picture: every texel has its own colour.
+Rgb texel(int x, int y) {
+  return {static_cast<uint8_t>(x * 60 + 10), static_cast<uint8_t>(y * 60 + 10), 200};
+}
+
+class PictureGl : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { openGlTestWindow(); }
+  void SetUp() override { clearFrame(0, 0, 0); }
+
+  // A picture of w x h opaque texels coloured by `colour`; the pixel array stays alive with
+  // the fixture.
+  template <typename Colour>
+  std::unique_ptr<ZEvereviGL> makePicture(int w, int h, Colour colour, uint8_t alpha = 255) {
+    auto& pixels = arrays.emplace_back(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Rgb c = colour(x, y);
+        auto* p = reinterpret_cast<uint8_t*>(&pixels[static_cast<size_t>(y) * w + x]);
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = alpha;
+      }
+    }
+    auto picture = std::make_unique<ZEvereviGL>();
+    EXPECT_TRUE(picture->makePictureFromPixels(pixels.data(), w, h, true));
+    return picture;
+  }
+  std::unique_ptr<ZEvereviGL> testPicture() { return makePicture(4, 4, texel); }
+
+  // Whether the w x h screen area at (x, y) shows texels (tx0 + i * stepX, ty0 + j * stepY).
+  void expectTexels(int x, int y, int w, int h, int tx0, int ty0, int stepX, int stepY,
+                    const char* what) {
+    for (int j = 0; j < h; ++j) {
+      for (int i = 0; i < w; ++i) {
+        EXPECT_EQ(readPixel(x + i, y + j), texel(tx0 + i * stepX, ty0 + j * stepY))
+            << what << " at " << x + i << ", " << y + j;
+      }
+    }
+  }
+  void expectBlack(std::initializer_list<std::pair<int, int>> points, const char* what) {
+    for (auto [x, y] : points) {
+      EXPECT_EQ(readPixel(x, y), (Rgb{0, 0, 0})) << what << " at " << x << ", " << y;
+    }
+  }
+
+  std::vector<std::vector<uint32_t>> arrays;
+};
+
+TEST_F(PictureGl, TextureIsTheSmallestSquarePowerOfTwoOfAtLeastFour) {
+  struct Case {
+    int w, h, side;
+  };
+  const Case cases[] = {{1, 1, 4}, {300, 200, 512}, {256, 256, 256}, {3, 5, 8}, {257, 2, 512}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> file = solidTga(c.w, c.h, 1, 2, 3);
+    ZEvereviGL picture;
+    ASSERT_TRUE(picture.loadPictureFromMemory("x.tga", file.data(), static_cast<int>(file.size()),
+                                              true, true));
+    EXPECT_EQ(picture.getWidth(), c.w);
+    EXPECT_EQ(picture.getHeight(), c.h);
+    EXPECT_EQ(picture.getTextureWidth(), c.side) << c.w << " x " << c.h;
+    EXPECT_EQ(picture.getTextureHeight(), c.side) << c.w << " x " << c.h;
+  }
+}
+
+TEST_F(PictureGl, BlitPutsTheSourceTopLeftAtTheDestination) {
+  auto picture = testPicture();
+  picture->blitNoBlend(0, 0, 4, 4, 100, 50, false, false);
+  expectTexels(100, 50, 4, 4, 0, 0, 1, 1, "whole picture");
+  expectBlack({{99, 50}, {104, 50}, {100, 49}, {100, 54}}, "around the picture");
+
+  picture->blitAlpha(1, 2, 3, 4, 10, 20, false, false);
+  expectTexels(10, 20, 2, 2, 1, 2, 1, 1, "part of the picture");
+  expectBlack({{12, 20}, {10, 22}}, "around the part");
+}
+
+TEST_F(PictureGl, FlipsMirrorWithinTheDestination) {
+  auto picture = testPicture();
+  picture->blitAlpha(0, 0, 4, 4, 100, 100, true, false);
+  expectTexels(100, 100, 4, 4, 3, 0, -1, 1, "flipX");
+  picture->blitAlpha(0, 0, 4, 4, 200, 100, false, true);
+  expectTexels(200, 100, 4, 4, 0, 3, 1, -1, "flipY");
+  picture->blitNoBlend(0, 0, 4, 4, 300, 100, true, true);
+  expectTexels(300, 100, 4, 4, 3, 3, -1, -1, "both");
+}
+
+// A source rectangle given right to left has a negative width: the quad reaches leftwards from
+// the destination, which keeps the source's sx1 edge, so the columns read from sx1 towards sx2
+// run leftwards on the screen.
+TEST_F(PictureGl, NegativeSourceWidthExtendsLeftwardsFromTheDestination) {
+  auto picture = testPicture();
+  picture->blitAlpha(4, 0, 0, 4, 200, 50, false, false);
+  for (int column = 0; column < 4; ++column) {
+    // Screen column 199 (beside dx) shows source column 3 (beside sx1), and so on.
+    EXPECT_EQ(readPixel(199 - column, 50), texel(3 - column, 0)) << column;
+  }
+  expectBlack({{200, 50}, {195, 50}}, "outside");
+}
+
+TEST_F(PictureGl, RotateScaleBlitWithNothingToDoDrawsLikeBlitAlpha) {
+  auto picture = testPicture();
+  picture->blitAlpha(0, 0, 4, 4, 100, 100, false, false);
+  picture->blitAlphaRotateScale(0, 0, 4, 4, 200, 100, 0.0f, 1.0f, 1.0f, false, false, 0, 0);
+  for (int y = 99; y <= 104; ++y) {
+    for (int x = 99; x <= 104; ++x) {
+      EXPECT_EQ(readPixel(x + 100, y), readPixel(x, y)) << x << ", " << y;
+    }
+  }
+  // The alpha given is applied like the alpha of a texel.
+  picture->blitAlphaRotateScale(0, 0, 4, 4, 300, 100, 0.0f, 1.0f, 0.5f, false, false, 0, 0);
+  const Rgb half = readPixel(302, 101);
+  EXPECT_NEAR(half.r, texel(2, 1).r / 2, 1);
+  EXPECT_NEAR(half.g, texel(2, 1).g / 2, 1);
+  EXPECT_NEAR(half.b, texel(2, 1).b / 2, 1);
+}
+
+TEST_F(PictureGl, RotateScaleBlitWithoutAlphaOrSizeDrawsNothing) {
+  auto picture = testPicture();
+  struct Case {
+    float zoom, alpha, angle;
+  };
+  const Case cases[] = {
+      {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {2.0f, -0.5f, 30.0f}, {0.0f, 1.0f, 45.0f}};
+  for (const Case& c : cases) {
+    picture->blitAlphaRotateScale(0, 0, 4, 4, 100, 100, c.angle, c.zoom, c.alpha, false, false, 0,
+                                  0);
+    picture->blitAlphaRotateScaleF(0, 0, 4, 4, 100, 100, c.angle, c.zoom, c.alpha, false, false, 0,
+                                   0);
+  }
+  std::vector<Rgb> area(12 * 12);
+  readPixels(96, 96, 12, 12, area.data());
+  for (const Rgb& pixel : area) EXPECT_EQ(pixel, (Rgb{0, 0, 0}));
+}
+
+// A 16 x 16 picture, green with its top-right quadrant red, turned about its centre.
+TEST_F(PictureGl, RotationIsCounterClockwiseOnScreenAboutTheCentre) {
+  const Rgb red{255, 0, 0}, green{0, 255, 0};
+  auto picture = makePicture(16, 16, [&](int x, int y) { return x >= 8 && y < 8 ? red : green; });
+  struct Case {
+    float angle;
+    int redX, redY;  // a point inside the quadrant that should be red
+  };
+  const Case cases[] = {{0, 12, 3}, {90, 3, 3}, {180, 3, 12}, {270, 12, 12}, {-90, 12, 12}};
+  for (const Case& c : cases) {
+    clearFrame(0, 0, 0);
+    picture->blitAlphaRotateScale(0, 0, 16, 16, 400, 300, c.angle, 1.0f, 1.0f, false, false, 0, 0);
+    for (int qx : {3, 12}) {
+      for (int qy : {3, 12}) {
+        const bool shouldBeRed = qx == c.redX && qy == c.redY;
+        EXPECT_EQ(readPixel(400 + qx, 300 + qy), shouldBeRed ? red : green)
+            << "angle " << c.angle << " quadrant " << qx << ", " << qy;
+      }
+    }
+    expectBlack({{399, 300}, {416, 315}}, "outside the turned square");
+  }
+
+  // Zoom grows about the same centre.
+  clearFrame(0, 0, 0);
+  picture->blitAlphaRotateScale(0, 0, 16, 16, 400, 300, 0.0f, 2.0f, 1.0f, false, false, 0, 0);
+  EXPECT_EQ(readPixel(393, 293), green);
+  EXPECT_EQ(readPixel(422, 293), red);
+  EXPECT_EQ(readPixel(422, 322), green);
+  expectBlack({{391, 300}, {424, 300}, {408, 291}, {408, 324}}, "outside the zoomed square");
+
+  // A pivot at the bottom-right corner: half a turn swings the picture down and right of it.
+  clearFrame(0, 0, 0);
+  picture->blitAlphaRotateScale(0, 0, 16, 16, 400, 300, 180.0f, 1.0f, 1.0f, false, false, 8, 8);
+  EXPECT_EQ(readPixel(419, 328), red);
+  EXPECT_EQ(readPixel(428, 328), green);
+  expectBlack({{408, 308}, {415, 320}}, "where the picture was");
+}
+
+TEST_F(PictureGl, FilledRectWithFullAlphaIsOpaqueWhateverTheBlendMode) {
+  ZEvereviGL picture;
+  for (int mode = 0; mode <= 6; ++mode) {
+    clearFrame(1, 0, 0);
+    picture.setBlendMode(mode);
+    picture.drawFilledRect(10, 10, 20.9f, 20, 0, 0, 1, 1.0f);
+    EXPECT_EQ(readPixel(10, 10), (Rgb{0, 0, 255})) << mode;
+    EXPECT_EQ(readPixel(19, 19), (Rgb{0, 0, 255})) << mode;
+    EXPECT_EQ(readPixel(20, 15), (Rgb{255, 0, 0})) << mode;  // corners are truncated
+    EXPECT_EQ(readPixel(15, 20), (Rgb{255, 0, 0})) << mode;
+
+    // Below 1.0 the veil blends by its alpha, again whatever the picture's mode.
+    picture.drawFilledRect(30, 10, 40, 20, 0, 0, 1, 0.25f);
+    const Rgb veiled = readPixel(35, 15);
+    EXPECT_NEAR(veiled.r, 191, 1) << mode;
+    EXPECT_NEAR(veiled.b, 64, 1) << mode;
+  }
+}
+
+TEST_F(PictureGl, BlendModesSelectTheirFactors) {
+  ZEvereviGL picture;
+  const int expected[7][2] = {
+      {GL_SRC_ALPHA, GL_DST_ALPHA},     {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+      {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},
+      {GL_SRC_ALPHA, GL_ONE},           {GL_ONE, GL_ZERO},
+      {GL_ONE_MINUS_SRC_ALPHA, GL_ONE}};
+  int src = 0, dst = 0;
+  picture.getBlendFactors(src, dst);
+  EXPECT_EQ(src, GL_SRC_ALPHA);  // mode 1 from the start
+  EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+  for (int mode = 0; mode <= 6; ++mode) {
+    picture.setBlendMode(mode);
+    picture.getBlendFactors(src, dst);
+    EXPECT_EQ(src, expected[mode][0]) << mode;
+    EXPECT_EQ(dst, expected[mode][1]) << mode;
+  }
+  for (int other : {7, -1, 100}) {
+    picture.setBlendMode(other);
+    picture.getBlendFactors(src, dst);
+    EXPECT_EQ(src, expected[6][0]) << other;
+    EXPECT_EQ(dst, expected[6][1]) << other;
+  }
+}
+
+// Drawn over blue: an invisible red texel and an opaque green one, under three modes.
+TEST_F(PictureGl, BlitsBlendWithThePicturesFactors) {
+  std::vector<uint32_t> pixels(2);
+  auto* bytes = reinterpret_cast<uint8_t*>(pixels.data());
+  const uint8_t texels[8] = {255, 0, 0, 0, 0, 255, 0, 255};
+  std::copy(texels, texels + 8, bytes);
+  ZEvereviGL picture;
+  ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 2, 1, true));
+  struct Case {
+    int mode;
+    Rgb invisibleRed, opaqueGreen;
+  };
+  const Case cases[] = {{1, {0, 0, 255}, {0, 255, 0}},
+                        {5, {255, 0, 0}, {0, 255, 0}},
+                        {4, {0, 0, 255}, {0, 255, 255}}};
+  for (const Case& c : cases) {
+    clearFrame(0, 0, 1);
+    picture.setBlendMode(c.mode);
+    picture.blitAlpha(0, 0, 2, 1, 50, 50, false, false);
+    EXPECT_EQ(readPixel(50, 50), c.invisibleRed) << c.mode;
+    EXPECT_EQ(readPixel(51, 50), c.opaqueGreen) << c.mode;
+  }
+}
+
+TEST_F(PictureGl, ColourModulationIsClampedAndWhiteTurnsItOff) {
+  const Rgb white{255, 255, 255};
+  auto picture = makePicture(4, 4, [&](int, int) { return white; });
+  picture->setColorModulation(2.0f, -1.0f, 0.5f, 1.0f);
+  EXPECT_TRUE(picture->isModulating());
+  float rgba[4];
+  picture->getModulation(rgba);
+  EXPECT_EQ(rgba[0], 1.0f);
+  EXPECT_EQ(rgba[1], 0.0f);
+  EXPECT_EQ(rgba[2], 0.5f);
+  EXPECT_EQ(rgba[3], 1.0f);
+  picture->blitAlpha(0, 0, 4, 4, 10, 10, false, false);
+  const Rgb tinted = readPixel(11, 11);
+  EXPECT_EQ(tinted.r, 255);
+  EXPECT_EQ(tinted.g, 0);
+  EXPECT_NEAR(tinted.b, 128, 1);
+
+  picture->setColorModulation(1.0f, 1.0f, 1.0f, 1.0f);
+  EXPECT_FALSE(picture->isModulating());
+  picture->blitAlpha(0, 0, 4, 4, 20, 10, false, false);
+  EXPECT_EQ(readPixel(21, 11), white);
+}
+
+class TempFolder {
+ public:
+  TempFolder()
+      : path(std::filesystem::temp_directory_path() / ("tx_pictures_" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+  std::string file(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    const std::filesystem::path full = path / name;
+    std::filesystem::create_directories(full.parent_path());
+    writeFile(full.string(), bytes);
+    return full.string();
+  }
+  std::filesystem::path path;
+};
+
+// Colours from the sheet, transparency from a grey JPEG: only the top-left quadrant is opaque.
+TEST_F(PictureGl, AlphaComesFromTheSecondPictureAtTheSamePosition) {
+  TempFolder folder;
+  const std::string colour = folder.file("Sprites.tga", tgaFile(16, 16, true));
+  const std::string alpha = folder.file("SpritesALPHA.jpg", quadrantJpeg(16, 16));
+  ZEvereviGL picture;
+  ASSERT_TRUE(picture.loadPictureWithAlphaFile(colour.c_str(), alpha.c_str(), true));
+  EXPECT_EQ(picture.getWidth(), 16);
+
+  clearFrame(0, 0, 1);
+  picture.blitAlpha(0, 0, 16, 16, 100, 100, false, false);
+  const std::vector<uint8_t> expected = patternRgba(16, 16, true);
+  const Rgb opaque = readPixel(102, 103);
+  const uint8_t* texel = &expected[(3 * 16 + 2) * 4];
+  EXPECT_NEAR(opaque.r, texel[0], 2);
+  EXPECT_NEAR(opaque.g, texel[1], 2);
+  EXPECT_NEAR(opaque.b, texel[2], 2);
+  for (auto [x, y] : {std::pair{113, 3}, std::pair{3, 13}, std::pair{13, 13}}) {
+    const Rgb seen = readPixel(100 + x, 100 + y);
+    EXPECT_LE(seen.r, 3) << x << ", " << y;
+    EXPECT_GE(seen.b, 252) << x << ", " << y;
+  }
+
+  // A pair of different sizes, or a missing alpha file, is refused and leaves no picture.
+  const std::string smallAlpha = folder.file("smallALPHA.jpg", quadrantJpeg(8, 8));
+  EXPECT_FALSE(picture.loadPictureWithAlphaFile(colour.c_str(), smallAlpha.c_str(), true));
+  EXPECT_EQ(picture.getWidth(), 0);
+  EXPECT_EQ(picture.getTextureId(), 0u);
+  EXPECT_FALSE(picture.loadPictureWithAlphaFile(colour.c_str(), "/nonexistent.jpg", true));
+}
+
+TEST_F(PictureGl, LoadsPickTheDecoderByName) {
+  TempFolder folder;
+  const std::vector<uint8_t> jpeg = jpegFile(16, 16);
+  const std::vector<uint8_t> png = pngFile(5, 3, true);
+  struct Case {
+    std::string path;
+    bool loads;
+  };
+  const Case cases[] = {
+      {folder.file("art.jpg/logo.png", jpeg), true},  // JPEG bytes: decoded as JPEG
+      {folder.file("art.jpg/real.png", png), false},  // PNG bytes, but the JPEG decoder runs
+      {folder.file("logo.png", png), true},
+      {folder.file("anim.gif", gifFile(4, 4, -1)), true},
+      {folder.file("notes.txt", png), false},
+      {folder.file("empty.png", {}), false},
+      {(folder.path / "missing.png").string(), false},
+  };
+  for (const Case& c : cases) {
+    ZEvereviGL picture;
+    // A failed load leaves the picture empty, also when it held one before.
+    ASSERT_TRUE(picture.loadPictureFromMemory("x.png", png.data(), static_cast<int>(png.size()),
+                                              true, true));
+    EXPECT_EQ(picture.loadPictureFile(c.path.c_str(), true, true), c.loads) << c.path;
+    if (!c.loads) {
+      EXPECT_EQ(picture.getWidth(), 0) << c.path;
+      EXPECT_EQ(picture.getTextureId(), 0u) << c.path;
+    }
+  }
+  // From memory there is no GIF decoder.
+  const std::vector<uint8_t> gif = gifFile(4, 4, -1);
+  ZEvereviGL picture;
+  EXPECT_FALSE(picture.loadPictureFromMemory("anim.gif", gif.data(), static_cast<int>(gif.size()),
+                                             true, true));
+}
+
+TEST_F(PictureGl, ColourKeyMakesItsColourTransparent) {
+  TempFolder folder;
+  ZEvereviGL picture;
+  picture.setColorKey(true, 10, 20, 30);
+  const std::string path = folder.file("key.tga", solidTga(4, 4, 10, 20, 30));
+  ASSERT_TRUE(picture.loadPictureFile(path.c_str(), true, true));
+  clearFrame(0, 0, 1);
+  picture.blitAlpha(0, 0, 4, 4, 10, 10, false, false);
+  EXPECT_EQ(readPixel(11, 11), (Rgb{0, 0, 255}));
+
+  // From pixels, the keyed pixels of the caller's own array are cleared.
+  std::vector<uint32_t> pixels(4);
+  auto* bytes = reinterpret_cast<uint8_t*>(pixels.data());
+  const uint8_t values[16] = {10, 20, 30, 255, 10, 20, 31, 255, 10, 20, 30, 7, 1, 2, 3, 4};
+  std::copy(values, values + 16, bytes);
+  ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 2, 2, true));
+  EXPECT_EQ(pixels[0], 0u);
+  EXPECT_NE(pixels[1], 0u);
+  EXPECT_EQ(pixels[2], 0u);
+  EXPECT_NE(pixels[3], 0u);
+}
+
+TEST_F(PictureGl, PicturesFromPixelsRefuseNothingAndReuploadChanges) {
+  ZEvereviGL picture;
+  std::vector<uint32_t> pixels(4, 0xFF0000FFu);  // opaque red (bytes R, G, B, A)
+  EXPECT_FALSE(picture.makePictureFromPixels(nullptr, 2, 2, true));
+  EXPECT_FALSE(picture.makePictureFromPixels(pixels.data(), 0, 2, true));
+  EXPECT_FALSE(picture.makePictureFromPixels(pixels.data(), 2, -1, true));
+  ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 2, 2, false));
+  picture.blitAlpha(0, 0, 2, 2, 10, 10, false, false);
+  EXPECT_EQ(readPixel(11, 11), (Rgb{255, 0, 0}));
+  pixels[3] = 0xFF00FF00u;  // the bottom-right pixel turns green
+  picture.uploadPixels();
+  picture.blitAlpha(0, 0, 2, 2, 20, 10, false, false);
+  EXPECT_EQ(readPixel(20, 10), (Rgb{255, 0, 0}));
+  EXPECT_EQ(readPixel(21, 11), (Rgb{0, 255, 0}));
+}
+
+void invert(uint8_t* rgba) {
+  for (int i = 0; i < 3; ++i) rgba[i] = static_cast<uint8_t>(255 - rgba[i]);
+}
+
+TEST_F(PictureGl, ScreenGrabsAndCopiesDrawBackUpright) {
+  auto picture = testPicture();
+  picture->blitNoBlend(0, 0, 4, 4, 100, 50, false, false);
+
+  ZEvereviGL grab;
+  ASSERT_TRUE(grab.grabScreenPlain());
+  EXPECT_EQ(grab.getWidth(), 1024);
+  EXPECT_EQ(grab.getHeight(), 768);
+  EXPECT_EQ(grab.getTextureWidth(), 1024);
+  ZEvereviGL inverted;
+  ASSERT_TRUE(inverted.grabScreen(invert));
+
+  ZEvereviGL copy;
+  ASSERT_TRUE(copy.copyScreenRegion(96, 48, 16, 8));
+
+  clearFrame(0, 0, 0);
+  grab.blitNoBlend(96, 48, 108, 58, 300, 300, false, false);
+  expectTexels(304, 302, 4, 4, 0, 0, 1, 1, "grab");
+  copy.blitNoBlend(96, 48, 112, 56, 500, 300, false, false);
+  expectTexels(504, 302, 4, 4, 0, 0, 1, 1, "copy");
+  inverted.blitNoBlend(100, 50, 101, 51, 700, 300, false, false);
+  EXPECT_EQ(readPixel(700, 300), (Rgb{static_cast<uint8_t>(255 - texel(0, 0).r),
+                                      static_cast<uint8_t>(255 - texel(0, 0).g),
+                                      static_cast<uint8_t>(255 - texel(0, 0).b)}));
+}
+
+// With rectangle textures published by the window, a grab keeps the screen's own size and is
+// addressed in texels; a 2-D picture drawn after it is textured from its own target again.
+TEST_F(PictureGl, GrabsIntoRectangleTexturesWhenTheWindowOffersThem) {
+  auto picture = testPicture();
+  picture->blitNoBlend(0, 0, 4, 4, 100, 50, false, false);
+  ZEvereviGL grab;  // a constructor turns the setting off, so publish it afterwards
+  ZEvereviGL::setUseRectangleTextures(true);
+  ASSERT_TRUE(grab.grabScreenPlain());
+  ZEvereviGL::setUseRectangleTextures(false);
+  EXPECT_EQ(grab.getTextureWidth(), 1024);
+  EXPECT_EQ(grab.getTextureHeight(), 768);
+
+  clearFrame(0, 0, 0);
+  grab.blitNoBlend(96, 48, 108, 58, 300, 300, false, false);
+  expectTexels(304, 302, 4, 4, 0, 0, 1, 1, "rectangle grab");
+  picture->blitAlpha(0, 0, 4, 4, 500, 300, false, false);
+  expectTexels(500, 300, 4, 4, 0, 0, 1, 1, "2-D picture after the rectangle one");
+}
+
+TEST_F(PictureGl, ConsecutiveBlitsOfOnePictureBindOnce) {
+  auto sheet = testPicture();
+  auto atlas = testPicture();
+  auto binds = [&](auto draw) {
+    const uint64_t before = textureBindCount();
+    draw();
+    return textureBindCount() - before;
+  };
+  forgetBoundTexture();
+  EXPECT_EQ(binds([&] {
+              for (int i = 0; i < 50; ++i) sheet->blitAlpha(0, 0, 4, 4, i, 0, false, false);
+            }),
+            1u);
+  EXPECT_EQ(binds([&] {
+              sheet->blitAlpha(0, 0, 4, 4, 0, 0, false, false);
+              atlas->blitAlphaRotateScale(0, 0, 4, 4, 0, 0, 0, 1, 1, false, false, 0, 0);
+              atlas->blitAlpha(0, 0, 4, 4, 0, 0, false, false);
+              sheet->blitNoBlend(0, 0, 4, 4, 0, 0, false, false);
+            }),
+            2u);
+  // Untextured drawing and the window's fade make the next blit bind again.
+  EXPECT_EQ(binds([&] {
+              sheet->drawFilledRect(0, 0, 10, 10, 0, 0, 0, 1);
+              sheet->blitAlpha(0, 0, 4, 4, 0, 0, false, false);
+              forgetBoundTexture();
+              sheet->blitAlpha(0, 0, 4, 4, 0, 0, false, false);
+            }),
+            2u);
+  // After a filled rectangle the blit is textured again, not a flat quad.
+  clearFrame(0, 0, 0);
+  sheet->drawFilledRect(0, 0, 10, 10, 1, 1, 1, 1);
+  sheet->blitAlpha(0, 0, 4, 4, 100, 100, false, false);
+  expectTexels(100, 100, 4, 4, 0, 0, 1, 1, "after a filled rectangle");
+}
+
+// The operations the game does not use, with the geometry chosen for them.
+TEST_F(PictureGl, StretchedRotatedAndFreeQuads) {
+  auto picture = testPicture();
+  // The whole picture stretched to 40 x 20 at (100, 100): each texel covers 10 x 5 pixels.
+  picture->drawTexturedQuadRotated(100, 100, 40, 20, 0.0f, 1.0f);
+  EXPECT_EQ(readPixel(100, 100), texel(0, 0));
+  EXPECT_EQ(readPixel(139, 119), texel(3, 3));
+  EXPECT_EQ(readPixel(125, 107), texel(2, 1));
+  expectBlack({{140, 110}, {120, 120}}, "outside the stretched picture");
+  // Turned a quarter about its centre (120, 110): now 20 wide and 40 tall.
+  clearFrame(0, 0, 0);
+  picture->drawTexturedQuadRotated(100, 100, 40, 20, 90.0f, 1.0f);
+  EXPECT_NE(readPixel(120, 92), (Rgb{0, 0, 0}));
+  EXPECT_NE(readPixel(120, 128), (Rgb{0, 0, 0}));
+  expectBlack({{105, 110}, {135, 110}}, "outside the turned picture");
+
+  // Half a turn about the point (100, 100) puts the picture up and left of it, upside down.
+  clearFrame(0, 0, 0);
+  picture->blitAlphaRotateScaleAbout(0, 0, 4, 4, 100, 100, 180.0f, 1.0f, 1.0f, 1.0f, false, false,
+                                     100, 100);
+  expectTexels(96, 96, 4, 4, 3, 3, -1, -1, "about a point");
+  // Scaling about a point moves the picture away from it.
+  clearFrame(0, 0, 0);
+  picture->blitAlphaRotateScaleAbout(0, 0, 4, 4, 102, 102, 0.0f, 2.0f, 2.0f, 1.0f, false, false,
+                                     100, 100);
+  EXPECT_EQ(readPixel(104, 104), texel(0, 0));
+  EXPECT_EQ(readPixel(111, 111), texel(3, 3));
+  expectBlack({{103, 103}, {112, 112}}, "outside the scaled picture");
+
+  // A free quad given as an upright rectangle twice the size.
+  clearFrame(0, 0, 0);
+  picture->blitToQuad(0, 0, 4, 4, 200, 200, 208, 200, 208, 208, 200, 208);
+  EXPECT_EQ(readPixel(201, 201), texel(0, 0));
+  EXPECT_EQ(readPixel(207, 207), texel(3, 3));
+  EXPECT_EQ(readPixel(203, 205), texel(1, 2));
+}
+
+TEST_F(PictureGl, PixelsLandWhereTheyAreAsked) {
+  ZEvereviGL picture;
+  picture.drawPixel(50, 60, 1, 1, 1, 1);
+  EXPECT_EQ(readPixel(50, 60), (Rgb{255, 255, 255}));
+  expectBlack({{49, 60}, {51, 60}, {50, 59}, {50, 61}}, "around the pixel");
+}
+
+// The window's screenshot reads the game frame and hands it to the picture encoders: each
+// format reads back upright with the frame's colours.
+TEST_F(PictureGl, ScreenshotsOfTheFrameInEveryFormat) {
+  TempFolder folder;
+  ZEvereviGL picture;
+  picture.drawFilledRect(0, 0, 1024, 384, 1, 0, 0, 1);
+  picture.drawFilledRect(0, 384, 1024, 768, 0, 0, 1, 1);
+  struct Case {
+    int format;
+    const char* name;
+    PictureFormat decoder;
+  };
+  const Case cases[] = {{0, "shot.bmp", PictureFormat::Bmp},
+                        {1, "shot.jpg", PictureFormat::Jpeg},
+                        {2, "shot.tga", PictureFormat::Tga},
+                        {3, "shot.png", PictureFormat::Png}};
+  for (const Case& c : cases) {
+    const std::string path = (folder.path / c.name).string();
+    ASSERT_TRUE(testWindow()->saveScreenshot(path.c_str(), c.format, 0, 0)) << c.name;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << c.name;
+    std::vector<uint8_t> bytes(4 << 20);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    DecodedImage image;
+    ASSERT_TRUE(decodePicture(c.decoder, bytes.data(), bytes.size(), image)) << c.name;
+    ASSERT_EQ(image.width, 1024);
+    ASSERT_EQ(image.height, 768);
+    const uint8_t* top = &image.rgba[(100 * 1024 + 500) * 4];
+    const uint8_t* bottom = &image.rgba[(700 * 1024 + 500) * 4];
+    EXPECT_GE(top[0], 250) << c.name;
+    EXPECT_LE(top[2], 5) << c.name;
+    EXPECT_LE(bottom[0], 5) << c.name;
+    EXPECT_GE(bottom[2], 250) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The OpenGL window under a virtual display: what it shows is read back through screenshots.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "media/input/input.h"
+#include "media/tools/program_folder.h"
+#include "media/window/render_window_gl.h"
+#include "tests/media/window/tga_reader.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.useAsProgramFolder();
+    window.reset(static_cast<RenderWindowGL*>(createRenderWindow(2, false)));
+    ASSERT_TRUE(window->createWindow(1024, 768, 32, true, "Tessellix test"));
+    window->setFramePacing(false);
+  }
+  void TearDown() override {
+    window.reset();
+    setInputSource(nullptr);
+    setProgramFolderForTesting(nullptr);
+  }
+
+  void clearTo(float r, float g, float b) {
+    window->setClearColor(r, g, b, 1);
+    window->setView(0, 0, 0, 1, true);
+  }
+
+  // The game frame as it stands, read through a screenshot.
+  TgaImage grab() {
+    std::string path = folder.file("grab.tga");
+    EXPECT_TRUE(window->saveScreenshot(path.c_str(), 2, 0, 0));
+    return readTga(path);
+  }
+
+  TempFolder folder;
+  std::unique_ptr<RenderWindowGL> window;
+};
+
+TEST_F(WindowTest, CreatesTheGameFrameAndItsView) {
+  EXPECT_EQ(window->getWidth(), 1024);
+  EXPECT_EQ(window->getHeight(), 768);
+  EXPECT_FALSE(window->isFullScreen());
+  EXPECT_FALSE(window->isQuitRequested());
+  EXPECT_TRUE(window->isVisible());
+  clearTo(0.0f, 1.0f, 0.0f);
+  TgaImage image = grab();
+  ASSERT_TRUE(image.ok);
+  EXPECT_EQ(image.width, 1024);
+  EXPECT_EQ(image.height, 768);
+  const uint8_t* pixel = image.at(500, 400);
+  EXPECT_EQ(pixel[0], 0);
+  EXPECT_EQ(pixel[1], 255);
+  EXPECT_EQ(pixel[2], 0);
+}
+
+TEST_F(WindowTest, FadeVeilDarkensTheFrame) {
+  struct Case {
+    float fade;
+    int expected;
+  };
+  for (Case c : {Case{1.0f, 255}, Case{0.25f, 64}, Case{0.0f, 0}, Case{1.5f, 255}}) {
+    clearTo(1, 1, 1);
+    window->setFadeLevel(c.fade);
+    window->flipBackBuffer(false, true);
+    // The veil is drawn into the game frame before it is shown, so the frame still holds it.
+    TgaImage image = grab();
+    ASSERT_TRUE(image.ok);
+    EXPECT_NEAR(image.at(10, 10)[2], c.expected, 2) << "fade " << c.fade;
+  }
+}
+
+TEST_F(WindowTest, ClipRectLimitsDrawing) {
+  clearTo(0, 0, 0);
+  window->setClipRect(100, 50, 200, 150);
+  clearTo(1, 1, 1);
+  TgaImage image = grab();
+  ASSERT_TRUE(image.ok);
+  EXPECT_EQ(image.at(150, 100)[2], 255);
+  EXPECT_EQ(image.at(100, 50)[2], 255);   // top-left corner is inside
+  EXPECT_EQ(image.at(199, 149)[2], 255);  // so is the last pixel
+  EXPECT_EQ(image.at(200, 100)[2], 0);
+  EXPECT_EQ(image.at(150, 150)[2], 0);
+  EXPECT_EQ(image.at(99, 100)[2], 0);
+}
+
+TEST_F(WindowTest, ScreenshotChordWritesOneNumberedFilePerChord) {
+  ScriptedInput input;
+  setInputSource(&input);
+  clearTo(0, 0, 1);
+  window->processEvents();
+  EXPECT_FALSE(std::filesystem::exists(folder.file("screenshot1.tga")));
+
+  for (KeyId second : {Key::PrintScreen, Key::F12}) {
+    input.keys[Key::LeftShift] = true;
+    input.keys[second] = true;
+    // The chord waits for the keys to be let go; the scripted input lets go while it waits.
+    window->processEvents();
+    window->processEvents();
+  }
+  TgaImage first = readTga(folder.file("screenshot1.tga"));
+  ASSERT_TRUE(first.ok);
+  EXPECT_EQ(first.width, 1024);
+  EXPECT_EQ(first.height, 768);
+  EXPECT_EQ(first.at(512, 384)[0], 255);  // blue
+  EXPECT_TRUE(readTga(folder.file("screenshot2.tga")).ok);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("screenshot3.tga")));
+
+  input.keys[Key::F12] = true;  // without Left Shift nothing is taken
+  window->processEvents();
+  EXPECT_FALSE(std::filesystem::exists(folder.file("screenshot3.tga")));
+}
+
+TEST_F(WindowTest, ReducedScreenshotHasTheAskedSize) {
+  clearTo(1, 0, 0);
+  std::string path = folder.file("small.tga");
+  ASSERT_TRUE(window->saveScreenshot(path.c_str(), 2, 256, 192));
+  TgaImage image = readTga(path);
+  ASSERT_TRUE(image.ok);
+  EXPECT_EQ(image.width, 256);
+  EXPECT_EQ(image.height, 192);
+  EXPECT_EQ(image.at(100, 100)[2], 255);
+}
+
+TEST_F(WindowTest, CloseAndQuitRequestsSetTheFlagOnly) {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window->getWindowHandle()));
+  SDL_PushEvent(&close);
+  window->processEvents();
+  EXPECT_TRUE(window->isQuitRequested());
+  window->setQuitRequested(false);
+
+  window->requestQuit();
+  EXPECT_TRUE(window->isQuitRequested());
+  window->setQuitRequested(false);
+  window->processEvents();  // the quit event requestQuit posted
+  EXPECT_TRUE(window->isQuitRequested());
+  // The window keeps working after the request.
+  clearTo(0, 1, 0);
+  EXPECT_EQ(grab().at(1, 1)[1], 255);
+}
+
+TEST_F(WindowTest, FullScreenSwitchesLiveAndKeepsTheGameFrame) {
+  EXPECT_FALSE(window->setFullScreen(false));  // already windowed: nothing changes
+  EXPECT_TRUE(window->setFullScreen(true));
+  EXPECT_TRUE(window->isFullScreen());
+  EXPECT_TRUE(window->setFullScreen(true));
+  clearTo(1, 1, 0);
+  window->flipBackBuffer(false, true);
+  TgaImage image = grab();
+  ASSERT_TRUE(image.ok);
+  EXPECT_EQ(image.width, 1024);
+  EXPECT_EQ(image.at(1023, 767)[1], 255);
+  EXPECT_FALSE(window->setFullScreen(false));
+  EXPECT_FALSE(window->isFullScreen());
+}
+
+TEST_F(WindowTest, PointerIsMappedToGamePixelsWhenTheFrameIsScaled) {
+  auto* sdlWindow = static_cast<SDL_Window*>(window->getWindowHandle());
+  SDL_SetWindowSize(sdlWindow, 512, 512);
+  // The new size arrives as an event; wait for it (bounded).
+  for (int i = 0; i < 400; ++i) {
+    window->processEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdlWindow, &w, &h);
+    if (w == 512 && h == 512) break;
+    SDL_Delay(5);
+  }
+  window->processEvents();
+  SDL_WarpMouseInWindow(sdlWindow, 256, 256);
+  for (int i = 0; i < 400 && getMouseX() != 512; ++i) {
+    SDL_Delay(5);
+    window->processEvents();
+  }
+  // 1024 x 768 fits 512 x 512 at half size, with bars of 64 pixels above and below.
+  EXPECT_EQ(getMouseX(), 512);
+  EXPECT_EQ(getMouseY(), 384);
+  SDL_WarpMouseInWindow(sdlWindow, 0, 64);
+  for (int i = 0; i < 400 && getMouseX() != 0; ++i) {
+    SDL_Delay(5);
+    window->processEvents();
+  }
+  EXPECT_EQ(getMouseX(), 0);
+  EXPECT_EQ(getMouseY(), 0);
+}
+
+TEST(WindowFactoryTest, KeepsTheKindAndGivesTheOpenGLWindow) {
+  std::unique_ptr<RenderWindow> window(createRenderWindow(0, false));
+  EXPECT_EQ(getRenderWindowKind(), 0);
+  EXPECT_NE(dynamic_cast<RenderWindowGL*>(window.get()), nullptr);
+  window.reset(createRenderWindow(2, true));
+  EXPECT_EQ(getRenderWindowKind(), 2);
+}
+
+}  // namespace
