@@ -57,7 +57,7 @@ inline constexpr SpriteRect kLabelNo{495, 627, 542, 652};
 inline constexpr SpriteRect kStar{778, 238, 792, 252};
 inline constexpr SpriteRect kPointer{52, 203, 122, 285};
 
-// Mode select. The strip artwork spans x 1004..1987, y 932..1033; its rows 950..1012 are the
+// Mode select. The strip artwork spans x 1004..1987, y 932..1033; its rows 950..1011 are the
 // same all the way down and its columns between the rounded ends the same all the way across,
 // so the strips, the bottom panel and the ornaments can be cut from it anywhere.
 inline constexpr SpriteRect kStripArtwork{1004, 932, 1987, 1033};
@@ -65,6 +65,11 @@ inline constexpr SpriteRect kStripTop{1005, 932, 1987, 987};
 inline constexpr SpriteRect kStripMiddle{1005, 955, 1987, 1010};
 inline constexpr SpriteRect kStripShort{1005, 955, 1987, 979};
 inline constexpr SpriteRect kStripBottom{1005, 980, 1987, 1033};
+// The seven strips that unfold into the mode-select frame: rows of the strip artwork.
+inline constexpr SpriteRect kSlideStrips[7] = {{1005, 932, 1987, 1000}, {1005, 950, 1987, 1010},
+                                               {1005, 950, 1987, 1010}, {1005, 950, 1987, 1010},
+                                               {1005, 950, 1987, 1010}, {1005, 950, 1987, 1010},
+                                               {1005, 980, 1987, 1033}};
 inline constexpr SpriteRect kModePanels[3] = {
     {171, 380, 365, 575}, {369, 380, 684, 575}, {692, 378, 978, 574}};
 // The mode titles, shared by the mode-select, high-score and online screens.

@@ -79,7 +79,7 @@ void strip(cairo_t* cr) {
   const SpriteRect& r = sheet::kStripArtwork;
   ClipScope clip(cr, r);
   const double x = r.x1 + 2.5, y = 936.5, w = 1979 - x, h = 90;
-  auto body = [&](cairo_t* c) { roundedRect(c, x, y, w, h, 14); };
+  auto body = [&](cairo_t* c) { roundedRect(c, x, y, w, h, 12); };
   softShadow(cr, body, 3, 0, 3, 0.4);
   body(cr);
   setColor(cr, pal::kBlue);
@@ -87,7 +87,7 @@ void strip(cairo_t* cr) {
   setColor(cr, pal::kNavy);
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
-  roundedRect(cr, x + 7, y + 7, w - 14, h - 14, 8);
+  roundedRect(cr, x + 7, y + 7, w - 14, h - 14, 5);
   setColor(cr, hex(0xFFF3D2));
   cairo_fill_preserve(cr);
   setColor(cr, pal::kBlueDark);

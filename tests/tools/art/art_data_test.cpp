@@ -106,7 +106,7 @@ struct UniformRegion {
 
 TEST_F(SpriteSheetData, CutArtworksAreUniformWhereTheirPiecesJoin) {
   const UniformRegion cases[] = {
-      {"strip rows", {1005, 952, 1987, 1011}, true, 980},
+      {"strip rows", {1005, 950, 1987, 1011}, true, 980},
       {"strip columns", {1030, 932, 1955, 1033}, false, 1500},
       {"dialog panel rows", {1475, 505, 1979, 705}, true, 600},
       {"dialog panel columns", {1579, 485, 1875, 732}, false, 1700},
