@@ -9,6 +9,7 @@
 #include "game/game_context.h"
 #include "game/sparkles.h"
 #include "media/input/input.h"
+#include "media/package/resource_package.h"
 #include "media/tools/program_folder.h"
 #include "media/tools/system_dialogs.h"
 #include "media/window/clock.h"
@@ -28,6 +29,7 @@ bool startUp() {
   }
   hideCursor();
   game.onlineScores = NetOnlineScores::create();
+  game.resourcePackage = new ResourcePackage(makeAssetPath("data/tessellix.res"));
   std::memset(game.playerName, 0, sizeof game.playerName);
   game.gameMode = 1;
   game.nameEntryLastKey = 51;
@@ -44,4 +46,6 @@ void shutDown() {
   releaseAssets();
   showCursor();
   game.onlineScores.reset();
+  delete game.resourcePackage;
+  game.resourcePackage = nullptr;
 }
