@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <ios>
 #include <string>
 
 #include "game/assets.h"
@@ -17,6 +18,20 @@
 #include "online/net_online_scores.h"
 #include "scores/high_score_file.h"
 
+namespace {
+
+// The package's own read errors speak of streams; the player is told which file is at fault.
+ResourcePackage* openResourcePackage() {
+  const std::string path = makeAssetPath("data/tessellix.res");
+  try {
+    return new ResourcePackage(path.c_str());
+  } catch (const std::ios_base::failure&) {
+    throw ResourcePackageError("The resource package " + path + " is missing or cannot be read.");
+  }
+}
+
+}  // namespace
+
 bool startUp() {
   initProgramFolder();
   game.window = createRenderWindow(2, false);
@@ -29,7 +44,7 @@ bool startUp() {
   }
   hideCursor();
   game.onlineScores = NetOnlineScores::create();
-  game.resourcePackage = new ResourcePackage(makeAssetPath("data/tessellix.res"));
+  game.resourcePackage = openResourcePackage();
   std::memset(game.playerName, 0, sizeof game.playerName);
   game.gameMode = 1;
   game.nameEntryLastKey = 51;
