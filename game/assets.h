@@ -1,16 +1,27 @@
 #pragma once
 
+#include <cstdint>
+
 // The game's assets and the staged loader that brings them in one step per frame.
 
 // Loads the logo and loading pictures from the package (the end of start-up).
 void loadStartupPictures();
 
-// One frame of the loading screen: the logo, then the loading picture with its growing bar,
-// loading one asset a frame until loadingDone.
-void runLoadingScreen();
+// One frame of the loading screen: the logo for a little over a second, then the loading
+// picture with its growing bar, loading one asset a frame until loadingDone.
+void drawLoadingScreen();
+
+// Performs the loading step numbered loadStep and advances it; the first call does two steps.
+void runStagedLoader();
+
+// The last loading step; loadStep stays one past it once loading is complete.
+constexpr int32_t kLastLoadStep = 22;
+
+// Sets the thirteen effects to soundVolume and the music to musicVolume.
+void applyVolumes();
 
 // Starts the title music, looped (once, on the frame loading ends).
 void startTitleMusic();
 
-// Releases every asset, ending with the window.
+// Releases every asset, ending with the window. Safe on a partly loaded game.
 void releaseAssets();

@@ -1,12 +1,27 @@
 #include "game/background.h"
 
+#include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
-#include "media/window/render_window.h"
+#include "media/picture/picture.h"
 
-// Until the sprite sheet is loaded the window clears to the same warm yellow.
 void fillBackground() {
-  game.window->setClearColor(0.98f, 0.80f, 0.33f, 1.0f);
-  game.window->setView(0, 0, 0, 1.0f, true);
+  // The rectangle runs past the bottom edge on purpose: it reaches y 800.
+  game.spriteSheet->drawFilledRect(0, 0, 1024, 800, 0.98f, 0.80f, 0.33f, 1.0f);
 }
 
-void drawScrollingBackground() {}
+void drawScrollingBackground() {
+  Picture& sheetPicture = *game.spriteSheet;
+  const sheet::SpriteRect& tile = sheet::kPlainTile;
+  for (int i = 0; i <= 34; ++i) {
+    for (int j = 0; j <= 25; ++j) {
+      sheetPicture.blitAlpha(tile.x1, tile.y1, tile.x2, tile.y2, 32 * i, 32 * j, false, false);
+    }
+  }
+  const sheet::SpriteRect pattern = sheet::patternWindow(static_cast<int>(game.scrollPhase));
+  for (int i = 0; i <= 14; ++i) {
+    for (int j = 0; j <= 10; ++j) {
+      sheetPicture.blitAlpha(pattern.x1, pattern.y1, pattern.x2, pattern.y2, 73 * i, 73 * j, false,
+                             false);
+    }
+  }
+}

@@ -3,6 +3,7 @@
 #include "game/game_context.h"
 #include "game/screens.h"
 #include "game/web_pages.h"
+#include "media/picture/picture.h"
 #include "media/window/render_window.h"
 
 namespace {
@@ -26,7 +27,8 @@ void quitFromExitScreen() {
 }  // namespace
 
 void drawExitScreen() {
-  // The splash picture arrives with the game's data; until it is loaded the screen stays plain.
+  // The whole screen is the splash picture; its artwork holds the two buttons.
+  game.splashPicture->blitNoBlend(0, 0, 1024, 768, 0, 0, false, false);
 }
 
 void handleExitScreenInput(int x, int y) {

@@ -1,16 +1,18 @@
 #include "game/frame_loop.h"
 
-#include "game/game_context.h"
-#include "game/input_dispatch.h"
 #include "game/assets.h"
 #include "game/background.h"
-#include "game/sparkles.h"
+#include "game/game_context.h"
+#include "game/input_dispatch.h"
 #include "game/screens.h"
+#include "game/sparkles.h"
 #include "media/window/clock.h"
-#include "puzzle/level_rules.h"
 #include "media/window/render_window.h"
+#include "puzzle/level_rules.h"
 
-void setUpNewGame() { setupNewGame(game.board, game.puzzle); }
+void setUpNewGame() {
+  setupNewGame(game.board, game.puzzle);
+}
 
 void runFrame() {
   uint32_t now = getMilliseconds();
@@ -19,7 +21,7 @@ void runFrame() {
   game.frameNow = getMilliseconds();
 
   if (!game.loadingDone) {
-    runLoadingScreen();
+    drawLoadingScreen();
   } else {
     fillBackground();
     if (game.screenState == TitleZoomOut) game.hoverSparkles = false;

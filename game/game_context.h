@@ -9,6 +9,10 @@
 
 class RenderWindow;
 class NetOnlineScores;
+class Picture;
+class ResourcePackage;
+class Sound;
+class TrueTypeText;
 
 // The screens of the game; the current one is GameContext::screenState.
 enum ScreenState : int32_t {
@@ -27,6 +31,19 @@ enum ScreenState : int32_t {
 };
 constexpr int kScreenStateCount = 12;
 
+// One star of the hover sparkles: where it sits beside the anchor and how it turns and pulses.
+struct Sparkle {
+  int32_t dx = 0;
+  int32_t dy = 0;
+  int32_t period = 1;  // a new pulse may start only on counter values divisible by this
+  float angle = 0.0f;
+  float angleStep = 0.0f;
+  float zoomStep = 0.0f;
+  float zoom = 0.0f;
+  bool growing = true;
+  bool waiting = true;
+};
+
 // Everything the game knows, owned by the program's entry for the whole run. Screens talk to
 // each other only through these fields.
 struct GameContext {
@@ -34,6 +51,33 @@ struct GameContext {
   RenderWindow* window = nullptr;
   // Shared with its worker thread, which keeps it alive until the running exchange ends.
   std::shared_ptr<NetOnlineScores> onlineScores;
+  ResourcePackage* resourcePackage = nullptr;
+
+  // Assets, made by start-up and the staged loader, released by releaseAssets.
+  Picture* spriteSheet = nullptr;
+  Picture* logoPicture = nullptr;
+  Picture* loadingPicture = nullptr;
+  Picture* splashPicture = nullptr;
+  Sound* backdropSound = nullptr;
+  Sound* whistleSound = nullptr;
+  Sound* whopspltSound = nullptr;
+  Sound* bloopSound = nullptr;
+  Sound* badClickSound = nullptr;
+  Sound* groupSelectSound = nullptr;
+  Sound* groupClearSound = nullptr;
+  Sound* shiftTilesSound = nullptr;
+  Sound* levelUpSound = nullptr;
+  Sound* gameOverSound = nullptr;
+  Sound* removeTilesSound = nullptr;
+  Sound* smallBloopSound = nullptr;
+  Sound* remainSound = nullptr;
+  Sound* musicSound = nullptr;
+  TrueTypeText* fontBlue24 = nullptr;
+  TrueTypeText* fontGreen24 = nullptr;
+  TrueTypeText* fontBlue16 = nullptr;
+  TrueTypeText* fontBlue10 = nullptr;
+  TrueTypeText* fontGold10 = nullptr;
+  TrueTypeText* fontNavy24 = nullptr;
 
   // Screen flow.
   int32_t screenState = IntroPanel;
@@ -55,6 +99,8 @@ struct GameContext {
   bool hoverSparkles = false;
   int32_t hoverX = 0;
   int32_t hoverY = 400;
+  Sparkle sparkles[10];
+  int32_t sparkleCounter = 0;  // shared by the stars, 1..999 once running
 
   // Settings.
   bool fullScreen = true;

@@ -12,7 +12,9 @@ int main() {
     runFrameLoop();
     shutDown();
   } catch (const std::exception& error) {
-    // A damaged or missing resource package ends the game here, in order.
+    // A damaged or missing resource package ends the game here, in order: everything made so
+    // far is released first, so the full-screen window is gone before the message shows.
+    shutDown();
     showMessageBox("Tessellix", error.what());
     return 1;
   }

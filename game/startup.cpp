@@ -3,18 +3,34 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <ios>
 #include <string>
 
 #include "game/assets.h"
 #include "game/game_context.h"
 #include "game/sparkles.h"
 #include "media/input/input.h"
+#include "media/package/resource_package.h"
 #include "media/tools/program_folder.h"
 #include "media/tools/system_dialogs.h"
 #include "media/window/clock.h"
 #include "media/window/render_window.h"
 #include "online/net_online_scores.h"
 #include "scores/high_score_file.h"
+
+namespace {
+
+// The package's own read errors speak of streams; the player is told which file is at fault.
+ResourcePackage* openResourcePackage() {
+  const std::string path = makeAssetPath("data/tessellix.res");
+  try {
+    return new ResourcePackage(path.c_str());
+  } catch (const std::ios_base::failure&) {
+    throw ResourcePackageError("The resource package " + path + " is missing or cannot be read.");
+  }
+}
+
+}  // namespace
 
 bool startUp() {
   initProgramFolder();
@@ -28,6 +44,7 @@ bool startUp() {
   }
   hideCursor();
   game.onlineScores = NetOnlineScores::create();
+  game.resourcePackage = openResourcePackage();
   std::memset(game.playerName, 0, sizeof game.playerName);
   game.gameMode = 1;
   game.nameEntryLastKey = 51;
@@ -44,4 +61,6 @@ void shutDown() {
   releaseAssets();
   showCursor();
   game.onlineScores.reset();
+  delete game.resourcePackage;
+  game.resourcePackage = nullptr;
 }

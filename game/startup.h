@@ -5,5 +5,6 @@
 // cannot be made; nothing else is left to clean up then.
 bool startUp();
 
-// Releases everything start-up made, in order.
+// Releases everything start-up and loading made, in order; also safe after a start-up or a
+// frame that stopped part way with an exception.
 void shutDown();

@@ -14,11 +14,13 @@ namespace {
 
 class FrameLoopTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(driver.started()); }
+  void SetUp() override { ASSERT_TRUE(driver.started()) << driver.startError(); }
   GameDriver driver;
 };
 
-TEST_F(FrameLoopTest, FirstFrameSeesTheWholeTimeSinceStartAndResetsALongScroll) {
+TEST(FrameLoopFirstFrame, SeesTheWholeTimeSinceStartAndResetsALongScroll) {
+  GameDriver driver(GameDriverOptions{.frameMs = 16, .finishLoading = false});
+  ASSERT_TRUE(driver.started()) << driver.startError();
   driver.clock.advance(900 - driver.frameStep);
   driver.frame();
   EXPECT_EQ(game.frameDelta, 900u);
@@ -100,16 +102,16 @@ TEST_F(FrameLoopTest, FirstClickOnHighScoresAsksForTheUpload) {
 
 struct ButtonCase {
   int state;
-  int x, y;                 // a point on the button
-  int sparkleX, sparkleY;   // where the hover sparkles go
+  int x, y;                // a point on the button
+  int sparkleX, sparkleY;  // where the hover sparkles go
 };
 
 TEST_F(FrameLoopTest, HoveredButtonsAnchorTheSparkles) {
   const ButtonCase cases[] = {
-      {ExitScreen, 540, 710, 527, 697},   // Exit, top-left corner (inclusive)
-      {ExitScreen, 716, 765, 527, 697},   // Exit, bottom-right corner
-      {ExitScreen, 800, 740, 737, 697},   // web page
-      {OnlineScores, 522, 649, 509, 636}, // back
+      {ExitScreen, 540, 710, 527, 697},    // Exit, top-left corner (inclusive)
+      {ExitScreen, 716, 765, 527, 697},    // Exit, bottom-right corner
+      {ExitScreen, 800, 740, 737, 697},    // web page
+      {OnlineScores, 522, 649, 509, 636},  // back
       {OnlineScores, 724, 691, 509, 636},
   };
   driver.frame();

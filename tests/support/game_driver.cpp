@@ -1,18 +1,38 @@
 #include "tests/support/game_driver.h"
 
+#include <exception>
+#include <filesystem>
+
 #include "game/frame_loop.h"
 #include "game/game_context.h"
 #include "game/startup.h"
 #include "media/tools/program_folder.h"
 #include "media/window/render_window_gl.h"
 
-GameDriver::GameDriver(uint32_t frameMs) : frameStep(frameMs) {
+std::string builtDataFolder() {
+  return TX_TEST_GAME_DATA_DIR;
+}
+
+GameDriver::GameDriver(uint32_t frameMs) : GameDriver(GameDriverOptions{frameMs, true, {}}) {}
+
+GameDriver::GameDriver(const GameDriverOptions& options) : frameStep(options.frameMs) {
   game = GameContext{};
+  const std::string data = options.dataFolder.empty() ? builtDataFolder() : options.dataFolder;
+  std::error_code linkError;
+  std::filesystem::create_directory_symlink(data, folder.file("data"), linkError);
   folder.useAsProgramFolder();
   setInputSource(&input);
-  startedOk = startUp();
-  if (startedOk) {
-    if (auto* gl = dynamic_cast<RenderWindowGL*>(game.window)) gl->setFramePacing(false);
+  try {
+    startedOk = startUp();
+    if (startedOk) {
+      if (auto* gl = dynamic_cast<RenderWindowGL*>(game.window)) gl->setFramePacing(false);
+      if (options.finishLoading) finishLoading();
+    }
+  } catch (const std::exception& e) {
+    // As the program's entry does: release what was made, keep the message for the test.
+    error = e.what();
+    shutDown();
+    startedOk = false;
   }
 }
 
@@ -32,14 +52,30 @@ void GameDriver::frames(int count) {
   for (int i = 0; i < count; ++i) frame();
 }
 
+int GameDriver::finishLoading() {
+  if (game.loadingDone) return 0;
+  clock.advance(1000);
+  if (game.logoPhase == 0) frame();
+  int loadingFrames = 0;
+  while (!game.loadingDone && loadingFrames < 100) {
+    frame();
+    ++loadingFrames;
+  }
+  return loadingFrames;
+}
+
 void GameDriver::pointAt(int x, int y) {
   input.x = x;
   input.y = y;
 }
 
-void GameDriver::button(bool down) { input.button = down; }
+void GameDriver::button(bool down) {
+  input.button = down;
+}
 
-void GameDriver::key(KeyId id, bool down) { input.keys[id] = down; }
+void GameDriver::key(KeyId id, bool down) {
+  input.keys[id] = down;
+}
 
 void GameDriver::clickAt(int x, int y) {
   pointAt(x, y);

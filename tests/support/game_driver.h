@@ -1,26 +1,46 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "media/input/input.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/temp_folder.h"
 
+// The game data the build generates (the folder the game finds as "data" beside it).
+std::string builtDataFolder();
+
+struct GameDriverOptions {
+  uint32_t frameMs = 16;
+  // Run the logo and the loading frames in the constructor, so that the test starts on the
+  // first frame after loading. Off: the test sees the program's very first frame.
+  bool finishLoading = true;
+  // What the program folder's "data" links to.
+  std::string dataFolder = builtDataFolder();
+};
+
 // Runs the real game, headless under a virtual display, one frame at a time: start-up as the
-// program does it (with its program folder in a temporary folder), scripted pointer, button and
-// keys, and a manual clock that moves a fixed step each frame. Shutdown on destruction.
+// program does it (with its program folder in a temporary folder whose "data" is the built game
+// data), scripted pointer, button and keys, and a manual clock that moves a fixed step each
+// frame. Shutdown on destruction.
 class GameDriver {
  public:
   explicit GameDriver(uint32_t frameMs = 16);
+  explicit GameDriver(const GameDriverOptions& options);
   ~GameDriver();
   GameDriver(const GameDriver&) = delete;
   GameDriver& operator=(const GameDriver&) = delete;
 
   bool started() const { return startedOk; }
+  // The message of an exception that ended start-up or the loading frames, if one did.
+  const std::string& startError() const { return error; }
 
   // Advances the clock by the frame step and runs one frame.
   void frame();
   void frames(int count);
+  // Ends the logo at once (the clock jumps a second) and runs the loading frames; returns how
+  // many loading frames it took.
+  int finishLoading();
   // Moves the pointer; presses or lets go of the left button; holds or lets go of a key.
   void pointAt(int x, int y);
   void button(bool down);
@@ -35,4 +55,5 @@ class GameDriver {
 
  private:
   bool startedOk = false;
+  std::string error;
 };

@@ -1,0 +1,173 @@
+// The hover sparkles' animation and, in the real game, the sparkles and the pointer on screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "game/game_context.h"
+#include "game/sparkles.h"
+#include "media/window/render_window.h"
+#include "tests/media/window/tga_reader.h"
+#include "tests/support/game_driver.h"
+
+namespace {
+
+// The animation alone: no window, no sprite sheet, nothing drawn.
+class SparkleAnimation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game = GameContext{};
+    resetSparkles();
+  }
+  void TearDown() override { game = GameContext{}; }
+};
+
+TEST_F(SparkleAnimation, ResetRestoresTheStartValuesButKeepsTheCounter) {
+  const int expectedPeriods[10] = {40, 25, 100, 30, 60, 20, 17, 23, 16, 69};
+  game.sparkleCounter = 123;
+  game.sparkles[3].angle = 10.0f;
+  game.sparkles[3].zoom = 0.7f;
+  game.sparkles[3].waiting = false;
+  game.sparkles[3].growing = false;
+  resetSparkles();
+  EXPECT_EQ(game.sparkleCounter, 123);
+  for (int i = 0; i < 10; ++i) {
+    const Sparkle& star = game.sparkles[i];
+    EXPECT_EQ(star.period, expectedPeriods[i]) << i;
+    EXPECT_EQ(star.angle, 50.0f);
+    EXPECT_EQ(star.zoom, 0.0f);
+    EXPECT_TRUE(star.growing);
+    EXPECT_TRUE(star.waiting);
+  }
+  EXPECT_EQ(game.sparkles[9].dx, 160);
+  EXPECT_EQ(game.sparkles[9].dy, 20);
+  EXPECT_FLOAT_EQ(game.sparkles[9].zoomStep, 0.062f);
+  EXPECT_FLOAT_EQ(game.sparkles[6].angleStep, 7.0f);
+}
+
+TEST_F(SparkleAnimation, StarsWaitForAMultipleOfTheirPeriodAndStarEightComesFirst) {
+  for (int frame = 1; frame <= 15; ++frame) {
+    drawSparkles();
+    for (const Sparkle& star : game.sparkles) ASSERT_TRUE(star.waiting) << frame;
+  }
+  drawSparkles();
+  EXPECT_EQ(game.sparkleCounter, 16);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(game.sparkles[i].waiting, i != 8) << i;
+  EXPECT_FLOAT_EQ(game.sparkles[8].zoom, 0.045f);
+  EXPECT_FLOAT_EQ(game.sparkles[8].angle, 54.0f);
+  EXPECT_EQ(game.sparkles[0].angle, 50.0f);  // waiting stars do not turn
+}
+
+TEST_F(SparkleAnimation, APulseGrowsPastOnePointFourShrinksBelowZeroThenWaits) {
+  // Star 2 (period 100, step 0.04) is released on counter 100; its pulse ends well before 200.
+  const Sparkle& star = game.sparkles[2];
+  game.sparkleCounter = 99;
+  drawSparkles();
+  ASSERT_FALSE(star.waiting);
+  float highest = 0.0f;
+  int frames = 0;
+  bool drawnAtNegativeZoom = false;
+  while (!star.waiting && frames < 200) {
+    drawSparkles();
+    ++frames;
+    highest = std::max(highest, star.zoom);
+    if (star.zoom < 0.0f && !star.waiting) drawnAtNegativeZoom = true;
+  }
+  EXPECT_TRUE(star.waiting);
+  EXPECT_TRUE(drawnAtNegativeZoom);
+  EXPECT_GE(highest, 1.4f);
+  EXPECT_LT(highest, 1.4f + 0.041f);
+  EXPECT_NEAR(frames, 2 * 1.4 / 0.04, 3);
+  // Waiting again: the zoom goes back to 0 on the next frame, and stays until counter 200.
+  drawSparkles();
+  EXPECT_EQ(star.zoom, 0.0f);
+  EXPECT_TRUE(star.growing);
+  while (game.sparkleCounter < 199) drawSparkles();
+  EXPECT_TRUE(star.waiting);
+  drawSparkles();
+  EXPECT_FALSE(star.waiting);
+}
+
+TEST_F(SparkleAnimation, CounterWrapsFrom999To1SoAStarWaitsLongerAcrossTheWrap) {
+  game.sparkleCounter = 899;
+  drawSparkles();
+  EXPECT_EQ(game.sparkleCounter, 900);
+  EXPECT_FALSE(game.sparkles[2].waiting);  // period 100
+  int releasedAt = 0;
+  for (int frame = 1; frame <= 300 && releasedAt == 0; ++frame) {
+    const bool wasWaiting = game.sparkles[2].waiting;
+    drawSparkles();
+    ASSERT_GE(game.sparkleCounter, 1);
+    ASSERT_LE(game.sparkleCounter, 999);
+    if (wasWaiting && !game.sparkles[2].waiting) releasedAt = frame;
+  }
+  EXPECT_EQ(releasedAt, 199);  // 900 -> 999, then 1 -> 100
+  EXPECT_EQ(game.sparkleCounter, 100);
+}
+
+// The real game, drawing on its yellow background.
+class SparklesOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(driver.started()) << driver.startError(); }
+
+  TgaImage grab() {
+    const std::string path = driver.folder.file("grab.tga");
+    EXPECT_TRUE(game.window->saveScreenshot(path.c_str(), 2, 0, 0));
+    return readTga(path);
+  }
+
+  // Pixels of the box (x, y, w, h) that are not the background's warm yellow.
+  static int inkIn(const TgaImage& image, int x, int y, int w, int h) {
+    int ink = 0;
+    for (int j = y; j < y + h; ++j) {
+      for (int i = x; i < x + w; ++i) {
+        const uint8_t* p = image.at(i, j);
+        const bool yellow =
+            std::abs(p[2] - 250) < 6 && std::abs(p[1] - 204) < 6 && std::abs(p[0] - 84) < 6;
+        ink += yellow ? 0 : 1;
+      }
+    }
+    return ink;
+  }
+
+  GameDriver driver;
+};
+
+TEST_F(SparklesOnScreen, PointerIsDrawnWithItsCornerAtTheMouse) {
+  driver.pointAt(300, 200);
+  driver.frame();
+  TgaImage first = grab();
+  EXPECT_GT(inkIn(first, 300, 200, 70, 82), 300);
+  EXPECT_EQ(inkIn(first, 280, 180, 20, 120), 0);  // nothing left of the hot spot
+  EXPECT_EQ(inkIn(first, 280, 180, 120, 20), 0);  // nor above it
+  driver.pointAt(650, 500);
+  driver.frame();
+  TgaImage moved = grab();
+  EXPECT_EQ(inkIn(moved, 300, 200, 70, 82), 0);
+  EXPECT_GT(inkIn(moved, 650, 500, 70, 82), 300);
+}
+
+TEST_F(SparklesOnScreen, HoveredSparklesTwinkleAroundTheAnchor) {
+  driver.pointAt(1000, 10);  // the pointer out of the way
+  game.hoverX = 400;
+  game.hoverY = 300;
+  game.hoverSparkles = true;
+  game.sparkleCounter = 0;
+  resetSparkles();
+  // Star 8 (40, 45) is released on counter 16 and reaches a large zoom about 30 frames later.
+  driver.frames(16 + 30);
+  ASSERT_FALSE(game.sparkles[8].waiting);
+  ASSERT_GT(game.sparkles[8].zoom, 1.0f);
+  TgaImage screen = grab();
+  EXPECT_GT(inkIn(screen, 400 + 40 - 4, 300 + 45 - 4, 22, 22), 20);
+  EXPECT_EQ(inkIn(screen, 0, 600, 300, 100), 0);  // far from the cluster: plain background
+
+  game.hoverSparkles = false;
+  const int counter = game.sparkleCounter;
+  driver.frame();
+  EXPECT_EQ(game.sparkleCounter, counter);  // stands still while nothing is hovered
+  EXPECT_EQ(inkIn(grab(), 400 + 40 - 4, 300 + 45 - 4, 22, 22), 0);
+}
+
+}  // namespace
