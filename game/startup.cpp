@@ -1,7 +1,5 @@
 #include "game/startup.h"
 
-#include <SDL.h>
-
 #include <cstring>
 #include <ios>
 #include <string>
@@ -36,7 +34,7 @@ bool startUp() {
   initProgramFolder();
   game.window = createRenderWindow(2, false);
   if (!game.window->createWindow(1024, 768, 32, !game.fullScreen, "Tessellix")) {
-    std::string reason = std::string("The game window could not be opened: ") + SDL_GetError();
+    std::string reason = std::string("The game window could not be opened: ") + lastPlatformError();
     delete game.window;
     game.window = nullptr;
     showMessageBox("Tessellix", reason.c_str());

@@ -13,3 +13,5 @@ void openUrl(const char* url, bool /*maximised*/) {
   // SDL_OpenURL starts the desktop's opener (xdg-open) as a separate process and returns.
   SDL_OpenURL(url);
 }
+
+const char* lastPlatformError() { return SDL_GetError(); }

@@ -7,3 +7,6 @@ void showMessageBox(const char* caption, const char* text);
 // Opens a web address in the desktop's browser. Returns at once; the result is not reported.
 // `maximised` is a wish the desktop's browser opener may not honour.
 void openUrl(const char* url, bool maximised);
+
+// What the platform layer last reported as going wrong (for messages to the player).
+const char* lastPlatformError();
