@@ -28,9 +28,11 @@ PackageBytes packageEntry(const char* name) {
   return bytes;
 }
 
+// The entry is fetched before the object is made: a missing entry raises the package's error
+// with nothing half-made left behind.
 Picture* pictureFromPackage(const char* name) {
-  Picture* picture = createPicture();
   PackageBytes bytes = packageEntry(name);
+  Picture* picture = createPicture();
   picture->loadPictureFromMemory(name, bytes.data, bytes.size, true, true);
   return picture;
 }
@@ -42,8 +44,8 @@ Sound* effect(const char* file) {
 }
 
 Sound* musicFromPackage(const char* name) {
-  Sound* sound = new Sound();
   PackageBytes bytes = packageEntry(name);
+  Sound* sound = new Sound();
   sound->loadStreamFromMemory(bytes.data, bytes.size);
   return sound;
 }
