@@ -1,6 +1,5 @@
 // The stored list: ranking, the top of each mode, reloading, and the weekly purge.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <chrono>
@@ -11,26 +10,13 @@
 #include <vector>
 
 #include "server/score_store.h"
+#include "tests/server/server_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class ScoreStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tx_store_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string dbPath() const { return (folder_ / "scores.sqlite").string(); }
-
-  std::filesystem::path folder_;
-};
+class ScoreStoreTest : public TempFolderTest {};
 
 Submission game(int mode, uint32_t score, const std::string& name = "P", int level = 3) {
   return Submission{mode, level, score, name};
