@@ -15,6 +15,7 @@
 #include "game/frame_loop.h"
 #include "game/game_context.h"
 #include "game/startup.h"
+#include "media/tools/program_folder.h"
 #include "media/window/render_window_gl.h"
 
 namespace {
@@ -55,12 +56,13 @@ void cpuShare(RenderWindowGL* window, bool pacing, double seconds) {
 }  // namespace
 
 int main() {
+  setProgramFolderForTesting(TX_GAME_FOLDER);
   if (!startUp()) return 1;
   auto* window = dynamic_cast<RenderWindowGL*>(game.window);
   if (window == nullptr) return 1;
-  // Past the loading screen, on a screen with no drawing of its own.
-  for (int i = 0; i < 2000 && !game.loadingDone; ++i) runFrame();
-  game.loadingDone = true;
+  // Past the loading screen (the logo shows for a second first), on a screen with no drawing of
+  // its own beyond the background.
+  while (!game.loadingDone) runFrame();
   game.screenState = Playing;
   window->setFramePacing(false);
   for (int i = 0; i < 50; ++i) runFrame();  // warm up

@@ -235,7 +235,14 @@ bool RenderWindowGL::createFrameBuffer() {
 }
 
 // Where the game frame lands on the window: scaled to fit with its aspect kept and centred.
+// Also notes the refresh period of the window's display, for frame pacing (60 Hz when unknown).
 void RenderWindowGL::updatePresentation() {
+  int refresh = 60;
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    refresh = mode.refresh_rate;
+  refreshPeriodNs = 1000000000ull / static_cast<uint64_t>(refresh);
   int drawW = width, drawH = height;
   SDL_GL_GetDrawableSize(window, &drawW, &drawH);
   int windowW = drawW, windowH = drawH;
@@ -356,15 +363,9 @@ void RenderWindowGL::presentFrame() {
 void RenderWindowGL::paceFrame() {
   uint64_t now = realTimeNs();
   if (framePacing && lastPresentNs != 0) {
-    int refresh = 60;
-    SDL_DisplayMode mode;
-    int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-      refresh = mode.refresh_rate;
-    uint64_t period = 1000000000ull / static_cast<uint64_t>(refresh);
     uint64_t elapsed = now - lastPresentNs;
-    if (elapsed < period) {
-      std::this_thread::sleep_for(std::chrono::nanoseconds(period - elapsed));
+    if (elapsed < refreshPeriodNs) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(refreshPeriodNs - elapsed));
       now = realTimeNs();
     }
   }
@@ -469,6 +470,7 @@ void RenderWindowGL::handleEvent(const SDL_Event& event) {
           minimised = false;
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           updatePresentation();
           break;
         case SDL_WINDOWEVENT_EXPOSED:

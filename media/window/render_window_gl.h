@@ -94,6 +94,7 @@ class RenderWindowGL : public RenderWindow {
   uint32_t lastFlip = 0;
   uint64_t lastPresentNs = 0;  // real time of the last present, for frame pacing
   bool framePacing = true;
+  uint64_t refreshPeriodNs = 1000000000ull / 60;
   int screenshotCounter = 0;
   unsigned frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
   int presentX = 0, presentY = 0, presentW = 0, presentH = 0;  // game frame on the drawable
