@@ -25,6 +25,13 @@ void setColor(cairo_t* cr, Rgb c, double alpha) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
+void fillAndOutline(cairo_t* cr, Rgb outline, double width, double outlineAlpha) {
+  cairo_fill_preserve(cr);
+  setColor(cr, outline, outlineAlpha);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
   cairo_new_sub_path(cr);

@@ -41,6 +41,8 @@ inline constexpr Rgb kGreen = hex(0x44B84A);
 }  // namespace pal
 
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
+// Fills the current path with the current source, then strokes its outline in `outline`.
+void fillAndOutline(cairo_t* cr, Rgb outline, double width, double outlineAlpha = 1.0);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A vertical gradient from `top` at y0 to `bottom` at y1 as the source.
 void setVerticalGradient(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom);

@@ -18,10 +18,7 @@ void pill(cairo_t* cr, const SpriteRect& r, Rgb top, Rgb bottom) {
   softShadow(cr, body, 2, 0, 2.5, 0.45);
   body(cr);
   setVerticalGradient(cr, y, y + h, top, bottom);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kNavy);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kNavy, 2.5);
   roundedRect(cr, x + 8, y + 3, w - 16, h * 0.42, 12);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, y + 3, 0, y + 3 + h * 0.42);
   cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.65);
@@ -185,10 +182,7 @@ void webPageButton(cairo_t* cr) {
   const double ry = cy + rad - 16;
   roundedRect(cr, cx - 52, ry, 104, 30, 12);
   setVerticalGradient(cr, ry, ry + 30, pal::kOrangeLight, pal::kOrangeDark);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kNavy);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kNavy, 2.5);
   TextStyle t = labelStyle();
   t.size = 22;
   t.outlineWidth = 2;

@@ -83,10 +83,7 @@ void heading(cairo_t* cr, const SpriteRect& r, const char* text, Rgb colour) {
   for (double x : sx) {
     starPath(cr, x, r.y1 + 16, 9, 3.5, 4);
     setColor(cr, pal::kWhite);
-    cairo_fill_preserve(cr);
-    setColor(cr, pal::kGold);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    fillAndOutline(cr, pal::kGold, 1.5);
   }
 }
 
@@ -118,10 +115,7 @@ void ribbon(cairo_t* cr, const SpriteRect& r, const char* text, Rgb colour) {
   softShadow(cr, band, 4, 0, 4, 0.45);
   band(cr);
   setVerticalGradient(cr, bandTop, bandTop + bandH, lighter(colour, 0.3), colour);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kNavy);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kNavy, 3);
   TextStyle t;
   t.size = 80;
   t.outlineWidth = 4;

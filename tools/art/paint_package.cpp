@@ -49,10 +49,7 @@ void button(cairo_t* cr, double x, double y, double w, double h, const char* tex
   softShadow(cr, body, 3, 0, 3, 0.5);
   body(cr);
   setVerticalGradient(cr, y, y + h, top, bottom);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kNavy);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kNavy, 3);
   roundedRect(cr, x + 10, y + 4, w - 20, h * 0.4, 10);
   setColor(cr, pal::kWhite, 0.35);
   cairo_fill(cr);
@@ -143,10 +140,7 @@ Image paintExitScreen() {
   softShadow(cr, card, 8, 3, 6, 0.5);
   card(cr);
   setColor(cr, pal::kBlue);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kNavy);
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kNavy, 4);
   roundedRect(cr, 126, 104, 772, 532, 26);
   setColor(cr, pal::kCream);
   cairo_fill(cr);

@@ -19,16 +19,10 @@ void menuPanel(cairo_t* cr) {
   softShadow(cr, body, 6, 2, 4, 0.45);
   body(cr);
   setVerticalGradient(cr, y, y + h, pal::kBlueLight, pal::kBlue);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kNavy);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kNavy, 3);
   roundedRect(cr, x + 11, y + 11, w - 22, h - 22, 22);
   setVerticalGradient(cr, y + 11, y + h - 11, hex(0xFFFDF4), pal::kCream);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kBlueDark, 0.8);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kBlueDark, 2, 0.8);
   // The button column (buttons sit at x 16..226, y 176..530 of the panel).
   roundedRect(cr, r.x1 + 8 + 1, r.y1 + 164, 228, 378, 16);
   setColor(cr, pal::kCreamDeep, 0.85);
@@ -54,10 +48,7 @@ void dialogPanel(cairo_t* cr) {
   softShadow(cr, body, 4, 2, 3, 0.5);
   body(cr);
   setColor(cr, pal::kBlue);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kNavy);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kNavy, 3);
   // A lighter band along the top rim.
   cairo_save(cr);
   body(cr);
@@ -68,10 +59,7 @@ void dialogPanel(cairo_t* cr) {
   cairo_restore(cr);
   roundedRect(cr, x + 9, y + 9, w - 18, h - 18, 9);
   setColor(cr, pal::kCream);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kBlueDark);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kBlueDark, 2);
 }
 
 // The strip artwork: one long rounded panel whose middle rows and middle columns are uniform.
@@ -83,16 +71,10 @@ void strip(cairo_t* cr) {
   softShadow(cr, body, 3, 0, 3, 0.4);
   body(cr);
   setColor(cr, pal::kBlue);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kNavy);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kNavy, 3);
   roundedRect(cr, x + 7, y + 7, w - 14, h - 14, 5);
   setColor(cr, hex(0xFFF3D2));
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kBlueDark);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kBlueDark, 2);
   // Highlights on the rims only (rows outside the uniform middle).
   cairo_rectangle(cr, x + 14, y + 2, w - 28, 3);
   setColor(cr, pal::kWhite, 0.45);
@@ -108,10 +90,7 @@ void backBar(cairo_t* cr) {
   softShadow(cr, body, 5, 2, 4, 0.45);
   body(cr);
   setVerticalGradient(cr, y, y + h, pal::kOrangeLight, pal::kOrangeDark);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kNavy);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kNavy, 3);
   roundedRect(cr, x + 14, y + 6, w - 28, h * 0.4, 20);
   setColor(cr, pal::kWhite, 0.3);
   cairo_fill(cr);
@@ -176,10 +155,7 @@ void modePanel(cairo_t* cr, int mode) {
   softShadow(cr, body, 4, 2, 4, 0.45);
   body(cr);
   setVerticalGradient(cr, y, y + h, lighter(accent, 0.35), darker(accent, 0.1));
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kNavy);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kNavy, 3);
   roundedRect(cr, x + 8, y + 8, w - 16, h - 16, 14);
   setColor(cr, pal::kCream);
   cairo_fill(cr);

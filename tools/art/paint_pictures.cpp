@@ -12,10 +12,7 @@ using sheet::SpriteRect;
 void sparkle(cairo_t* cr, double x, double y, double size) {
   starPath(cr, x, y, size, size * 0.32, 4, -90);
   setColor(cr, pal::kWhite);
-  cairo_fill_preserve(cr);
-  setColor(cr, pal::kGold);
-  cairo_set_line_width(cr, std::max(1.0, size * 0.12));
-  cairo_stroke(cr);
+  fillAndOutline(cr, pal::kGold, std::max(1.0, size * 0.12));
 }
 
 // A little board in the play screen's frame: violet rim and grey ground.
