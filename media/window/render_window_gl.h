@@ -53,9 +53,6 @@ class RenderWindowGL : public RenderWindow {
   // loop does not spin a core. On by default; tests that step frames turn it off.
   void setFramePacing(bool on) { framePacing = on; }
 
-  // Screenshots taken so far by the Left Shift + Print Screen / F12 chord.
-  int screenshotCount() const { return screenshotCounter; }
-
  private:
   void handleEvent(const SDL_Event& event);
   void checkScreenshotChord();
