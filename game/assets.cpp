@@ -43,13 +43,6 @@ Sound* effect(const char* file) {
   return sound;
 }
 
-Sound* musicFromPackage(const char* name) {
-  PackageBytes bytes = packageEntry(name);
-  Sound* sound = new Sound();
-  sound->loadStreamFromMemory(bytes.data, bytes.size);
-  return sound;
-}
-
 TrueTypeText* font(int points, float r, float g, float b, float a) {
   TrueTypeText* text = new TrueTypeText(makeAssetPath("data/font.ttf"));
   text->setHeight(points);
@@ -107,6 +100,13 @@ void release(T*& object) {
 
 }  // namespace
 
+Sound* loadMusicFromPackage(const char* name) {
+  PackageBytes bytes = packageEntry(name);
+  Sound* sound = new Sound();
+  sound->loadStreamFromMemory(bytes.data, bytes.size);
+  return sound;
+}
+
 void loadStartupPictures() {
   game.logoPicture = pictureFromPackage("logo.jpg");
   game.loadingPicture = pictureFromPackage("load.tga");
@@ -154,7 +154,8 @@ void runStagedLoader() {
       game.removeTilesSound = effect("data/snd_remove_tiles.ogg");
       break;
     case 13:
-      game.musicSound = musicFromPackage("theme.ogg");
+      game.musicSound = loadMusicFromPackage("theme.ogg");
+      game.musicTrack = "theme.ogg";
       break;
     case 14:
       game.smallBloopSound = effect("data/snd_small_bloop.ogg");

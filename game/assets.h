@@ -20,6 +20,11 @@ constexpr int32_t kLastLoadStep = 22;
 // Sets the thirteen effects to soundVolume and the music to musicVolume.
 void applyVolumes();
 
+class Sound;
+// A stream of the package entry `name`, not yet playing. A missing entry raises the package's
+// error.
+Sound* loadMusicFromPackage(const char* name);
+
 // Starts the title music, looped (once, on the frame loading ends).
 void startTitleMusic();
 

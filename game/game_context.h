@@ -72,6 +72,7 @@ struct GameContext {
   Sound* smallBloopSound = nullptr;
   Sound* remainSound = nullptr;
   Sound* musicSound = nullptr;
+  const char* musicTrack = nullptr;  // the package entry musicSound plays
   TrueTypeText* fontBlue24 = nullptr;
   TrueTypeText* fontGreen24 = nullptr;
   TrueTypeText* fontBlue16 = nullptr;
@@ -113,9 +114,8 @@ struct GameContext {
   bool confirmQuit = false;
   bool askUpload = false;
 
-  // Game: the board with its undo colours, the numbers of the game in progress, and the local
-  // high-score tables of the three modes.
-  int32_t gameMode = 1;
+  // Game: the board with its undo colours, the numbers of the game in progress (the game mode
+  // among them), and the local high-score tables of the three modes.
   Board board;
   PuzzleState puzzle;
   HighScoreTable highScores;

@@ -1,13 +1,19 @@
 #include "game/screens.h"
 
-#include "game/exit_screen.h"
 #include "game/game_context.h"
+#include "game/screens/exit_screen.h"
+#include "game/screens/mode_select.h"
+#include "game/screens/play_screen.h"
 #include "media/input/input.h"
 
 namespace {
 
 ScreenHandlers makeTable(int state) {
   switch (state) {
+    case ModeSelect:
+      return {drawModeSelect, modeSelectInput};
+    case Playing:
+      return {drawPlayScreen, playInput};
     case ExitScreen:
       return {drawExitScreen, handleExitScreenInput};
     case OnlineScores:
@@ -30,4 +36,6 @@ const ScreenHandlers& screenHandlers(int state) {
   return state >= 0 && state < kScreenStateCount ? table[state] : none;
 }
 
-bool isPressed() { return isMouseButtonDown() && !game.clickLatch; }
+bool isPressed() {
+  return isMouseButtonDown() && !game.clickLatch;
+}

@@ -44,7 +44,7 @@ bool startUp() {
   game.onlineScores = NetOnlineScores::create();
   game.resourcePackage = openResourcePackage();
   std::memset(game.playerName, 0, sizeof game.playerName);
-  game.gameMode = 1;
+  game.puzzle.gameMode = 1;
   game.nameEntryLastKey = 51;
   game.puzzle.random.seed(getMilliseconds());
   resetSparkles();

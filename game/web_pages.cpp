@@ -23,7 +23,7 @@ void openWebPage(int page) {
       break;
     case 3:
       std::snprintf(address, sizeof address, "%s/scores.php?gid=tsx&d=%d", kWebSiteRoot,
-                    static_cast<int>(game.gameMode));
+                    static_cast<int>(game.puzzle.gameMode));
       break;
     default:
       return;

@@ -60,7 +60,7 @@ TEST_F(FrameLoopTest, FrameDeltaIsTakenModulo2To32) {
 TEST_F(FrameLoopTest, StartUpWritesTheDefaultHighScoresOnAFirstStart) {
   EXPECT_EQ(std::filesystem::file_size(driver.folder.file("HS.raw")), 840u);
   EXPECT_EQ(game.highScores.entries[0][0].score, 200000u);
-  EXPECT_EQ(game.gameMode, 1);
+  EXPECT_EQ(game.puzzle.gameMode, 1);
   EXPECT_NE(game.onlineScores, nullptr);
 }
 

@@ -1,0 +1,49 @@
+#include "game/screens/exit_screen.h"
+
+#include "game/game_context.h"
+#include "game/ui/button.h"
+#include "game/web_pages.h"
+#include "media/picture/picture.h"
+#include "media/window/render_window.h"
+
+namespace {
+
+constexpr Button kExitButton{{540, 710, 716, 765}, 527, 697};
+constexpr Button kGamePageButton{{750, 710, 927, 765}, 737, 697};
+constexpr Button kOnlineBackButton{{522, 649, 724, 691}, 509, 636};
+constexpr ScreenArea kOnlinePageButton{806, 628, 908, 712};
+
+}  // namespace
+
+void drawExitScreen() {
+  // The whole screen is the splash picture; its artwork holds the two buttons.
+  game.splashPicture->blitNoBlend(0, 0, 1024, 768, 0, 0, false, false);
+}
+
+void handleExitScreenInput(int x, int y) {
+  // Leaving the buttons keeps the sparkles at the last one hovered.
+  if (updateButton(kExitButton, x, y) == ButtonEvent::Pressed) {
+    game.window->requestQuit();
+  } else if (updateButton(kGamePageButton, x, y) == ButtonEvent::Pressed) {
+    openWebPage(2);
+    game.window->requestQuit();
+  }
+}
+
+void handleOnlineScoresButtons(int x, int y) {
+  switch (updateButton(kOnlineBackButton, x, y)) {
+    case ButtonEvent::Pressed:
+      game.screenState = ModeSelect;
+      return;
+    case ButtonEvent::Hovered:
+      return;
+    case ButtonEvent::Away:
+      break;
+  }
+  hideSparkles();
+  if (isPressedOn(kOnlinePageButton, x, y)) {
+    game.screenState = ModeSelect;
+    game.clickLatch = true;
+    openWebPage(3);
+  }
+}

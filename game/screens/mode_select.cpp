@@ -1,0 +1,86 @@
+#include "game/screens/mode_select.h"
+
+#include "game/catalogue/sprite_catalogue.h"
+#include "game/game_context.h"
+#include "game/sparkles.h"
+#include "game/ui/button.h"
+#include "game/ui/music_track.h"
+#include "game/ui/sprite_blit.h"
+#include "puzzle/level_rules.h"
+
+namespace {
+
+struct ModePanel {
+  Button button;
+  int highlightX;
+};
+
+// The panels share one band of rows; the highlight and the sparkles sit under each.
+constexpr ModePanel kPanels[3] = {
+    {{{70, 290, 258, 600}, 55, 520}, 60},
+    {{{295, 290, 610, 600}, 346, 520}, 351},
+    {{{655, 290, 935, 600}, 690, 520}, 695},
+};
+constexpr ScreenArea kBackBar{50, 640, 960, 750};
+
+struct Placed {
+  sheet::SpriteRect rect;
+  int x, y;
+};
+
+// The screen's pictures in drawing order.
+constexpr Placed kPictures[] = {
+    {sheet::kTitleLogo, 25, 25},          {sheet::kStripTop, 20, 225},
+    {sheet::kStripMiddle, 20, 280},       {sheet::kStripMiddle, 20, 335},
+    {sheet::kStripMiddle, 20, 390},       {sheet::kStripMiddle, 20, 445},
+    {sheet::kStripMiddle, 20, 500},       {sheet::kStripShort, 20, 555},
+    {sheet::kStripBottom, 20, 579},       {sheet::kModePanels[0], 70, 326},
+    {sheet::kModePanels[1], 300, 328},    {sheet::kModePanels[2], 655, 327},
+    {sheet::kModeTitles[0], 40, 266},     {sheet::kModeTitles[1], 320, 266},
+    {sheet::kModeTitles[2], 660, 256},    {sheet::kModeCaptionPlay, 110, 545},
+    {sheet::kModeCaptionPlay, 401, 545},  {sheet::kModeCaptionPlay, 745, 545},
+    {sheet::kModeSelectPicture, 700, 50}, {sheet::kBackBar, 60, 634},
+};
+
+void startGameInMode(int mode) {
+  game.screenState = NewGame;
+  startNewGame(game.puzzle, mode);
+  switchMusicTrack("theme2.ogg");
+}
+
+void leaveSparkles() {
+  resetSparkles();
+  hideSparkles();
+}
+
+}  // namespace
+
+void drawModeSelect() {
+  for (const Placed& p : kPictures) blitSprite(p.rect, p.x, p.y);
+}
+
+void modeSelectInput(int x, int y) {
+  if (y >= 290 && y <= 600) {
+    for (int k = 0; k < 3; ++k) {
+      switch (updateButton(kPanels[k].button, x, y)) {
+        case ButtonEvent::Pressed:
+          startGameInMode(k + 1);
+          return;
+        case ButtonEvent::Hovered:
+          blitSprite(sheet::kPanelHighlight, kPanels[k].highlightX, 525);
+          return;
+        case ButtonEvent::Away:
+          break;
+      }
+    }
+    leaveSparkles();
+  } else if (kBackBar.contains(x, y)) {
+    if (isPressedOn(kBackBar, x, y)) {
+      game.screenState = IntroLogo;
+      game.titlePage = 0;
+      game.clickLatch = true;
+    }
+  } else {
+    leaveSparkles();
+  }
+}

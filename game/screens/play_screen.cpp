@@ -1,0 +1,174 @@
+#include "game/screens/play_screen.h"
+
+#include <string>
+
+#include "game/catalogue/sprite_catalogue.h"
+#include "game/game_context.h"
+#include "game/screens.h"
+#include "game/screens/confirm_dialog.h"
+#include "game/screens/level_end.h"
+#include "game/screens/name_entry.h"
+#include "game/screens/options_panel.h"
+#include "game/ui/button.h"
+#include "game/ui/sprite_blit.h"
+#include "game/ui/sprite_text.h"
+#include "media/text/truetype_text.h"
+#include "puzzle/group_rules.h"
+#include "puzzle/level_rules.h"
+
+namespace {
+
+constexpr ScreenArea kUndoButton{799, 679, 979, 754};
+constexpr ScreenArea kOptionsTab{985, 12, 1012, 292};
+
+// The board's outer bounds, inclusive.
+constexpr int kBoardLeft = 212;
+constexpr int kBoardTop = 35;
+constexpr int kBoardRight = 811;
+constexpr int kBoardBottom = 634;
+
+// A rectangle around the board grown by `by` pixels on every side.
+void fillAroundBoard(int by, float r, float g, float b) {
+  fillRect(kBoardLeft - by, kBoardTop - by, kBoardRight + 1 + by, kBoardBottom + 1 + by, r, g, b,
+           1.0f);
+}
+
+void drawBoardFrame() {
+  fillAroundBoard(7, 0.0f, 0.0f, 0.0f);
+  fillAroundBoard(5, 0.78f, 0.38f, 1.0f);
+  fillAroundBoard(2, 0.0f, 0.0f, 0.0f);
+  fillAroundBoard(0, 0.3f, 0.3f, 0.3f);
+}
+
+// The selected cells in light blue, fading with the zoom of a vanishing group.
+void drawSelection() {
+  const Board& board = game.board;
+  for (int i = 0; i < board.cellCount; ++i) {
+    const BoardCell& cell = board.cells[i];
+    if (!cell.marked) continue;
+    fillRect(cell.x1 - 1, cell.y1 - 1, cell.x2 + 2, cell.y2 + 2, 0.5f, 0.9f, 1.0f, cell.zoom);
+  }
+}
+
+// Each block, then its step of the shrinking; after the last one the board settles if a block
+// vanished.
+void drawBlocks() {
+  Board& board = game.board;
+  for (int i = 0; i < board.cellCount; ++i) {
+    const BoardCell& cell = board.cells[i];
+    if (cell.colour == 0) continue;
+    blitSpriteZoomed(sheet::blockRect(game.puzzle.gameMode, cell.colour), cell.x1, cell.y1,
+                     cell.zoom, cell.alpha);
+    advanceRemovalCell(board, game.puzzle, i, game.frameDelta);
+  }
+  finishRemovalFrame(board, game.puzzle);
+}
+
+void drawScore() {
+  drawSpriteText("Score", 200, 675, 1, true);
+  drawSpriteText(formatThousands(game.puzzle.score), 200, 715, 2, true);
+}
+
+void drawNeeded() {
+  drawSpriteText("Needed", 550, 675, 1, true);
+  const int32_t remaining = remainingToRemove(game.puzzle);
+  updateRemainSound(game.puzzle);
+  const std::string text = formatThousands(static_cast<uint32_t>(remaining)) + " of " +
+                           formatThousands(static_cast<uint32_t>(game.puzzle.needed));
+  drawSpriteText(text, 550, 715, 2, true);
+}
+
+// "LEVEL" down the left edge, then the level's first four characters one under another.
+void drawLevelColumn() {
+  static const char* const kLetters[5] = {"L", "E", "V", "E", "L"};
+  for (int i = 0; i < 5; ++i)
+    game.fontNavy24->drawStringCentered(kLetters[i], 0, 40, 10 + 30 * i, 0);
+  const std::string level = formatThousands(static_cast<uint32_t>(game.puzzle.level));
+  for (size_t i = 0; i < level.size() && i < 4; ++i) {
+    const char one[2] = {level[i], '\0'};
+    game.fontBlue24->drawStringCentered(one, 0, 40, 180 + 30 * static_cast<int>(i), 0);
+  }
+}
+
+// A press after the level ended: the next level, or the end of the game.
+void continueAfterLevelEnd() {
+  if (game.puzzle.gameOver) {
+    concludeGame();
+    playRuleSound(game.puzzle, RuleSound::ShiftTiles);
+    game.clickLatch = true;
+    return;
+  }
+  continueToNextLevel(game.board, game.puzzle);
+  game.clickLatch = true;
+}
+
+// The first cell whose rectangle holds (x, y), or -1.
+int cellAt(int x, int y) {
+  const Board& board = game.board;
+  for (int i = 0; i < board.cellCount; ++i) {
+    const BoardCell& c = board.cells[i];
+    if (x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2) return i;
+  }
+  return -1;
+}
+
+void pressOnBoard(int x, int y) {
+  const int cell = cellAt(x, y);
+  // An empty cell or a press beside the board leaves the latch clear: dragging onto a block
+  // presses it.
+  if (cell < 0 || game.board.cells[cell].colour == 0) return;
+  game.clickLatch = true;
+  if (hasMatchingNeighbour(game.board, cell)) {
+    clickBlock(game.board, game.puzzle, cell);
+  } else {
+    playRuleSound(game.puzzle, RuleSound::BadClick);
+    clearMarks(game.board);
+  }
+}
+
+}  // namespace
+
+void drawPlayScreen() {
+  blitSprite(sheet::kOptionsTab, 980, 5);
+  drawBoardFrame();
+  drawSelection();
+  drawBlocks();
+  blitSprite(sheet::kBottomPanel, 20, 670);
+  drawScore();
+  drawNeeded();
+  drawLevelColumn();
+  if (game.puzzle.undoAvailable) blitSprite(sheet::kUndoButton, 800, 679);
+
+  if (!game.puzzle.levelOver) {
+    // No level end is detected while the options panel is open.
+    if (!game.optionsOpen) checkLevelEnd(game.board, game.puzzle);
+    if (game.puzzle.levelOver) drawLevelEndPanel();
+  } else {
+    drawLevelEndPanel();
+  }
+  if (game.optionsOpen) drawOptionsPanel();
+  if (game.confirmQuit) drawConfirmDialog();
+}
+
+void playInput(int x, int y) {
+  if (game.optionsOpen) {
+    optionsPanelInput(x, y);
+    return;
+  }
+  if (game.confirmQuit) {
+    confirmDialogInput(x, y);
+    return;
+  }
+  if (!isPressed()) return;
+  if (kUndoButton.contains(x, y) && game.puzzle.undoAvailable) {
+    undoLastRemoval(game.board, game.puzzle);
+    clearMarks(game.board);
+    game.clickLatch = true;
+  } else if (game.puzzle.levelOver) {
+    continueAfterLevelEnd();
+  } else if (kOptionsTab.contains(x, y)) {
+    game.optionsOpen = true;  // the tab takes no latch
+  } else {
+    pressOnBoard(x, y);
+  }
+}

@@ -1,0 +1,32 @@
+#include "game/ui/button.h"
+
+#include "game/game_context.h"
+#include "game/screens.h"
+#include "media/input/input.h"
+
+ButtonEvent updateButton(const Button& button, int x, int y) {
+  if (!button.area.contains(x, y)) return ButtonEvent::Away;
+  const bool down = isMouseButtonDown();
+  const bool pressed = button.rule.needsLatchClear ? down && !game.clickLatch : down;
+  if (!pressed) {
+    showSparklesAt(button.anchorX, button.anchorY);
+    return ButtonEvent::Hovered;
+  }
+  if (button.rule.takesLatch) game.clickLatch = true;
+  if (button.rule.hidesSparkles) game.hoverSparkles = false;
+  return ButtonEvent::Pressed;
+}
+
+bool isPressedOn(const ScreenArea& area, int x, int y) {
+  return area.contains(x, y) && isPressed();
+}
+
+void showSparklesAt(int x, int y) {
+  game.hoverX = x;
+  game.hoverY = y;
+  game.hoverSparkles = true;
+}
+
+void hideSparkles() {
+  game.hoverSparkles = false;
+}
