@@ -63,7 +63,7 @@ int main() {
   // Past the loading screen (the logo shows for a second first), on a screen with no drawing of
   // its own beyond the background.
   while (!game.loadingDone) runFrame();
-  game.screenState = Playing;
+  game.screenState = -1;  // no screen: nothing is drawn but the background
   window->setFramePacing(false);
   for (int i = 0; i < 50; ++i) runFrame();  // warm up
 

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "media/picture/picture_codecs.h"
+#include "media/picture/draw_calls.h"
 #include "media/picture/texture_binding.h"
 #include "media/tools/system_dialogs.h"
 
@@ -340,6 +341,7 @@ void ZEvereviGL::drawCore(float sx1, float sy1, float sx2, float sy2, float x, f
     const float th = textureHeight > 0 ? textureHeight : 1.0f;
     s1 /= tw, s2 /= tw, t1 /= th, t2 /= th;
   }
+  countDrawCall();
   glBegin(GL_QUADS);
   glTexCoord2f(s1, t1);
   glVertex2f(x, y);
@@ -533,6 +535,7 @@ void ZEvereviGL::blitToQuad(float sx1, float sy1, float sx2, float sy2, float x1
   bindTexture();
   glEnable(GL_BLEND);
   glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
+  countDrawCall();
   glBegin(GL_QUADS);
   glTexCoord2f(s1, t1);
   glVertex2f(x1, screenH - y1);
@@ -564,6 +567,7 @@ void ZEvereviGL::drawFilledRect(float x1, float y1, float x2, float y2, float r,
   const float right = static_cast<float>(static_cast<int>(x2));
   const float top = static_cast<float>(static_cast<int>(screenH - y1));
   const float bottom = static_cast<float>(static_cast<int>(screenH - y2));
+  countDrawCall();
   glBegin(GL_QUADS);
   glVertex2f(left, top);
   glVertex2f(right, top);
@@ -581,6 +585,7 @@ void ZEvereviGL::drawLine(float x1, float y1, float x2, float y2, float r, float
   glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
   glColor4f(r, g, b, a);
   const float screenH = static_cast<float>(layerScreenHeight);
+  countDrawCall();
   glBegin(GL_LINES);
   glVertex2f(x1 - 1.0f, screenH - (y1 - 1.0f));
   glVertex2f(x2, screenH - y2);
@@ -596,6 +601,7 @@ void ZEvereviGL::drawPixel(float x, float y, float r, float g, float b, float a)
   glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
   glColor4f(r, g, b, a);
   // Placed at the pixel's centre: a point on a pixel corner could land on either neighbour.
+  countDrawCall();
   glBegin(GL_POINTS);
   glVertex2f(x + 0.5f, static_cast<float>(layerScreenHeight) - y - 0.5f);
   glEnd();

@@ -4,7 +4,9 @@
 
 namespace {
 uint64_t manualNow = 0;
-uint64_t readManual() { return manualNow; }
+uint64_t readManual() {
+  return manualNow;
+}
 }  // namespace
 
 ManualClock::ManualClock(uint64_t startMs) {
@@ -13,7 +15,15 @@ ManualClock::ManualClock(uint64_t startMs) {
   startClock();
 }
 
-ManualClock::~ManualClock() { setRawClockSource(nullptr); }
-void ManualClock::advance(uint64_t ms) { manualNow += ms; }
-void ManualClock::set(uint64_t ms) { manualNow = ms; }
-uint64_t ManualClock::now() const { return manualNow; }
+ManualClock::~ManualClock() {
+  setRawClockSource(nullptr);
+}
+void ManualClock::advance(uint64_t ms) {
+  manualNow += ms;
+}
+void ManualClock::set(uint64_t ms) {
+  manualNow = ms;
+}
+uint64_t ManualClock::now() const {
+  return manualNow;
+}

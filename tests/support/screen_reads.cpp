@@ -96,3 +96,18 @@ int inkIn(const TgaImage& screen, int x, int y, int w, int h) {
   }
   return ink;
 }
+
+int differingPixels(const TgaImage& a, const TgaImage& b, int x, int y, int w, int h,
+                    int tolerance) {
+  int differing = 0;
+  for (int j = y; j < y + h; ++j) {
+    for (int i = x; i < x + w; ++i) {
+      const uint8_t* p = a.at(i, j);
+      const uint8_t* q = b.at(i, j);
+      bool same = true;
+      for (int c = 0; c < 3; ++c) same = same && std::abs(p[c] - q[c]) <= tolerance;
+      differing += same ? 0 : 1;
+    }
+  }
+  return differing;
+}

@@ -36,3 +36,8 @@ bool pixelIs(const TgaImage& screen, int x, int y, int r, int g, int b, int tole
 
 // Pixels of the box (x, y, w, h) that differ from the background's warm yellow.
 int inkIn(const TgaImage& screen, int x, int y, int w, int h);
+
+// Pixels of the box (x, y, w, h) whose colours differ between the two frames by more than
+// `tolerance` in a channel.
+int differingPixels(const TgaImage& a, const TgaImage& b, int x, int y, int w, int h,
+                    int tolerance = 2);

@@ -16,4 +16,6 @@ TempFolder::~TempFolder() {
   if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
 }
 
-void TempFolder::useAsProgramFolder() const { setProgramFolderForTesting(folder.c_str()); }
+void TempFolder::useAsProgramFolder() const {
+  setProgramFolderForTesting(folder.c_str());
+}

@@ -1,0 +1,98 @@
+// The panels over the darkened play screen when no move is left: a cleared level and a game
+// over, and the press that follows each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "game/catalogue/sprite_catalogue.h"
+#include "game/game_context.h"
+#include "game/ui/sprite_blit.h"
+#include "game/ui/sprite_text.h"
+#include "puzzle/level_rules.h"
+#include "tests/puzzle/board_pictures.h"
+#include "tests/support/game_driver.h"
+#include "tests/support/screen_reads.h"
+
+namespace {
+
+class LevelEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(driver.started()) << driver.startError();
+    const RuleSoundListener play = game.puzzle.playSound;
+    game.puzzle.playSound = [this, play](RuleSound sound) {
+      sounds.push_back(sound);
+      play(sound);
+    };
+    driver.pointAt(1010, 760);
+    startNewGame(game.puzzle, 1);
+    game.screenState = NewGame;
+    driver.frame();
+  }
+
+  // Puts the picture on the board; the next frame's level-end check sees it.
+  void putBoard(const BoardPicture& picture) {
+    const auto board = boardFrom(picture);
+    for (int i = 0; i < game.board.cellCount; ++i) game.board.cells[i] = board->cells[i];
+    sounds.clear();
+  }
+
+  long soundsOf(RuleSound which) const { return std::count(sounds.begin(), sounds.end(), which); }
+
+  GameDriver driver;
+  std::vector<RuleSound> sounds;
+};
+
+TEST_F(LevelEndTest, AClearedBoardShowsNoBlockLeftAndTheDoubleBonus) {
+  putBoard({"..........", "..........", "..........", "..........", "..........", "..........",
+            "..........", "..........", "..........", "........11"});
+  driver.clickAt(782, 605);
+  driver.clickAt(782, 605);
+  driver.frames(10);
+  ASSERT_TRUE(game.puzzle.levelOver);
+  EXPECT_EQ(soundsOf(RuleSound::LevelUp), 1);
+
+  const TgaImage shown = grabScreen(driver);
+  EXPECT_GT(spriteMatch(shown, sheet::kLevelClearHeading, 339, 200), 0.9);
+  EXPECT_GT(spriteMatch(shown, {1475, 685, 1600, 732}, 260, 426), 0.9);  // the panel's foot
+  EXPECT_GT(spriteMatch(shown, sheet::kLevelClearCaption, 397, 410), 0.9);
+  EXPECT_TRUE(pixelIs(shown, 100, 100, 50, 41, 17, 4));  // the yellow background, darkened
+  // The panel's lines are these, drawn on the panel.
+  blitSprite(sheet::kDialogPanel, 260, 226);
+  drawSpriteText("Blocks Left: 0", 512, 315, 2, true);
+  drawSpriteText("Bonus! 200,048", 512, 360, 2, true);
+  EXPECT_EQ(differingPixels(shown, grabScreen(driver), 300, 312, 424, 88), 0);
+  // The score behind the panel does not have the bonus yet.
+  EXPECT_EQ(game.puzzle.score, 48u);
+
+  driver.clickAt(512, 745);
+  EXPECT_EQ(soundsOf(RuleSound::ShiftTiles), 1);
+  EXPECT_EQ(game.puzzle.score, 200'096u);
+  EXPECT_EQ(game.puzzle.level, 2);
+  EXPECT_EQ(countBlocks(game.board), 100);
+  EXPECT_LT(spriteMatch(grabScreen(driver), sheet::kLevelClearHeading, 339, 200), 0.5);
+}
+
+TEST_F(LevelEndTest, TooManyBlocksLeftIsAGameOverWithTheFinalScore) {
+  game.puzzle.score = 76'543;
+  putBoard({"..........", "..........", "..........", "..........", "..........", "..........",
+            "..........", "..........", "..........", "...1212121"});
+  driver.frame();
+  ASSERT_TRUE(game.puzzle.gameOver);
+  EXPECT_EQ(game.puzzle.blocksLeft, 7);
+  EXPECT_EQ(soundsOf(RuleSound::GameOver), 1);
+  EXPECT_TRUE(game.puzzle.gameOverMusicPending);
+
+  const TgaImage shown = grabScreen(driver);
+  EXPECT_GT(spriteMatch(shown, sheet::kGameOverPicture, 290, 225), 0.9);
+  EXPECT_GT(spriteMatch(shown, sheet::kGameOverCaption, 402, 385), 0.9);
+  EXPECT_LT(spriteMatch(shown, sheet::kLevelClearHeading, 339, 200), 0.5);
+  EXPECT_GT(inkIn(shown, 300, 335, 424, 35), 500);  // the FINAL SCORE line
+
+  driver.clickAt(512, 745);
+  EXPECT_EQ(soundsOf(RuleSound::ShiftTiles), 1);
+  EXPECT_NE(game.screenState, Playing);
+}
+
+}  // namespace
