@@ -1,3 +1,6 @@
-# Load on the reference score server over loopback, with the game's own request bytes.
-add_executable(bench_online_load ${CMAKE_CURRENT_SOURCE_DIR}/online_load.cpp)
-target_link_libraries(bench_online_load PRIVATE tx_scored tx_online)
+# Load on the reference score server over loopback, with the game's own request bytes; the
+# server's former thread-per-connection front is built beside it as the baseline.
+pkg_check_modules(BENCH_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+add_executable(bench_online_load ${CMAKE_CURRENT_SOURCE_DIR}/online_load.cpp
+                                 ${CMAKE_CURRENT_SOURCE_DIR}/httplib_front.cpp)
+target_link_libraries(bench_online_load PRIVATE tx_scored tx_online PkgConfig::BENCH_HTTPLIB)

@@ -1,17 +1,27 @@
 // bench_online_load [--scores N[,N...]] [--requests M] [--clients C] [--seconds S]
+//                   [--engines old|new|both] [--slow K]
 //
 // Measures the reference score server on 127.0.0.1 only. For each list size N it seeds a fresh
 // database with N random scores (one transaction), starts the server in-process on a free
 // loopback port, and lets C client threads post submissions exactly as the game does (a new
 // connection each, the enciphered form, "Connection: close", read until the server closes)
 // until M submissions are done or S seconds have passed. Prints the seeding time, the
-// submissions per second and the p50/p99 latency of one whole exchange.
+// submissions per second and the p50/p99 latency of one whole exchange, on the server's
+// event-driven front and on its former thread-per-connection front (the ratio of the two), and
+// once more on the event-driven front with K slow connections open from 127.0.0.2 and up.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,8 +30,10 @@
 
 #include <sqlite3.h>
 
+#include "httplib_front.h"
 #include "online/net_online_scores.h"
 #include "online/socket_exchange.h"
+#include "server/request_handler.h"
 #include "server/score_server.h"
 #include "server/score_store.h"
 
@@ -34,6 +46,8 @@ struct Options {
   long requests = 20000;
   int clients = 4;
   double seconds = 30;
+  std::string engines = "both";  // old, new or both
+  int slow = 1000;               // slow connections open during a last run on the new front
 };
 
 Options parse(int argc, char** argv) {
@@ -50,6 +64,10 @@ Options parse(int argc, char** argv) {
       o.requests = std::clamp(std::stol(value), 1L, 1000000L);
     } else if (flag == "--clients") {
       o.clients = std::clamp(std::stoi(value), 1, 64);
+    } else if (flag == "--engines") {
+      o.engines = value;
+    } else if (flag == "--slow") {
+      o.slow = std::clamp(std::stoi(value), 0, 5000);
     } else if (flag == "--seconds") {
       o.seconds = std::clamp(std::stod(value), 1.0, 600.0);
     }
@@ -63,6 +81,126 @@ std::string randomName(std::mt19937& random) {
   for (char& c : name) c = kLetters[random() % (sizeof kLetters - 1)];
   if (name.front() == ' ') name.front() = 'X';
   return name;
+}
+
+// Slow clients: connections from 127.0.0.2 and up that send a request line and then a header
+// byte a second, or nothing at all, until stopped.
+class SlowClients {
+ public:
+  SlowClients(int port, int count) {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    for (int i = 0; i < count; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      inet_pton(AF_INET, ("127.0.0." + std::to_string(2 + i % 100)).c_str(), &local.sin_addr);
+      sockaddr_in server{};
+      server.sin_family = AF_INET;
+      server.sin_port = htons(static_cast<uint16_t>(port));
+      inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+      if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+          ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+        if (fd >= 0) ::close(fd);
+        continue;
+      }
+      if (i % 2 == 0)
+        ::send(fd, "POST /backend/backend.php HTTP/1.1\r\nX-Slow: ", 44, MSG_NOSIGNAL);
+      sockets_.push_back(fd);
+    }
+    trickler_ = std::thread([this] {
+      while (!stopping_) {
+        for (size_t i = 0; i < sockets_.size(); i += 2)
+          ::send(sockets_[i], "a", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        for (int t = 0; t < 10 && !stopping_; ++t)
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+  }
+  ~SlowClients() {
+    stopping_ = true;
+    trickler_.join();
+    for (int fd : sockets_) ::close(fd);
+  }
+  size_t count() const { return sockets_.size(); }
+
+ private:
+  std::vector<int> sockets_;
+  std::atomic<bool> stopping_{false};
+  std::thread trickler_;
+};
+
+// Runs the load on one front and prints its figures; returns the submissions per second.
+template <typename Front>
+double loadFront(const char* name, long scoreCount, double seedSeconds, const Options& options,
+                 Front& server, int slow) {
+  const int port = server.bind("127.0.0.1", 0);
+  if (port <= 0) {
+    std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
+    std::exit(1);
+  }
+  std::thread serving([&server] { server.run(); });
+  std::unique_ptr<SlowClients> slowClients;
+  if (slow > 0) slowClients = std::make_unique<SlowClients>(port, slow);
+
+  std::atomic<long> next{0};
+  std::atomic<long> failures{0};
+  std::vector<std::vector<double>> latencies(static_cast<size_t>(options.clients));
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::duration<double>(options.seconds);
+  std::vector<std::thread> clients;
+  for (int c = 0; c < options.clients; ++c) {
+    clients.emplace_back([&, c] {
+      std::mt19937 mine(static_cast<unsigned>(c) + 1);
+      auto service = NetOnlineScores::create(ServerEndpoint{"127.0.0.1", port, 10000});
+      std::vector<uint8_t> reply(32768);
+      while (next.fetch_add(1) < options.requests && Clock::now() < deadline) {
+        service->resetRequest();
+        service->addTextField("gid", "tessellix");
+        service->addNumberField("dif", 1 + mine() % 3);
+        service->addNumberField("lvl", 1 + mine() % 30);
+        service->addTextField("arg", randomName(mine).c_str());
+        service->addNumberField("int", mine() % 50000000);
+        const std::string request = service->buildRequestText();
+        const auto t0 = Clock::now();
+        try {
+          const int n = exchangeWithServer("127.0.0.1", port, request, reply.data(),
+                                           static_cast<int>(reply.size()), 10000);
+          if (n < 15 ||
+              std::string_view(reinterpret_cast<char*>(reply.data()), 15) != "HTTP/1.1 200 OK") {
+            ++failures;
+          }
+        } catch (const std::exception&) {
+          ++failures;
+        }
+        latencies[static_cast<size_t>(c)].push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      }
+    });
+  }
+  for (auto& client : clients) client.join();
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  const size_t slowOpen = slowClients ? slowClients->count() : 0;
+  slowClients.reset();
+  server.stop();
+  serving.join();
+
+  std::vector<double> all;
+  for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+  std::sort(all.begin(), all.end());
+  const auto percentile = [&all](double p) {
+    return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(p * all.size()))];
+  };
+  const double rate = static_cast<double>(all.size()) / elapsed;
+  std::printf(
+      "%s, stored %ld scores (seeded in %.2f s), %zu slow connections open: %ld submissions by "
+      "%d clients in %.2f s = %.0f/s, p50 %.3f ms, p99 %.3f ms, failures %ld\n",
+      name, scoreCount, seedSeconds, slowOpen, static_cast<long>(all.size()), options.clients,
+      elapsed, rate, percentile(0.50), percentile(0.99), failures.load());
+  std::fflush(stdout);
+  return rate;
 }
 
 void runLoad(long scoreCount, const Options& options) {
@@ -127,66 +265,28 @@ void runLoad(long scoreCount, const Options& options) {
         scoreCount, kCounts / countSeconds, (2000 / storeSeconds) / (kCounts / countSeconds));
   }
 
-  ScoreServer server(store);
-  const int port = server.bind("127.0.0.1", 0);
-  if (port <= 0) {
-    std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
-    std::exit(1);
+  // The same load on each front: the event-driven one the server uses, and the former
+  // thread-per-connection one as the baseline.
+  double baseline = 0.0;
+  if (options.engines != "new") {
+    RequestHandler handler(store, nullptr);
+    HttplibFront front(handler);
+    baseline =
+        loadFront("old front (thread per connection)", scoreCount, seedSeconds, options, front, 0);
   }
-  std::thread serving([&server] { server.run(); });
-
-  std::atomic<long> next{0};
-  std::atomic<long> failures{0};
-  std::vector<std::vector<double>> latencies(static_cast<size_t>(options.clients));
-  const auto start = Clock::now();
-  const auto deadline = start + std::chrono::duration<double>(options.seconds);
-  std::vector<std::thread> clients;
-  for (int c = 0; c < options.clients; ++c) {
-    clients.emplace_back([&, c] {
-      std::mt19937 mine(static_cast<unsigned>(c) + 1);
-      auto service = NetOnlineScores::create(ServerEndpoint{"127.0.0.1", port, 10000});
-      std::vector<uint8_t> reply(32768);
-      while (next.fetch_add(1) < options.requests && Clock::now() < deadline) {
-        service->resetRequest();
-        service->addTextField("gid", "tessellix");
-        service->addNumberField("dif", 1 + mine() % 3);
-        service->addNumberField("lvl", 1 + mine() % 30);
-        service->addTextField("arg", randomName(mine).c_str());
-        service->addNumberField("int", mine() % 50000000);
-        const std::string request = service->buildRequestText();
-        const auto t0 = Clock::now();
-        try {
-          const int n = exchangeWithServer("127.0.0.1", port, request, reply.data(),
-                                           static_cast<int>(reply.size()), 10000);
-          if (n < 15 ||
-              std::string_view(reinterpret_cast<char*>(reply.data()), 15) != "HTTP/1.1 200 OK") {
-            ++failures;
-          }
-        } catch (const std::exception&) {
-          ++failures;
-        }
-        latencies[static_cast<size_t>(c)].push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-      }
-    });
+  if (options.engines != "old") {
+    ServerLimits limits;
+    limits.submissionsPerMinute = 0;
+    ScoreServer front(store, limits);
+    const double rate =
+        loadFront("new front (event-driven)", scoreCount, seedSeconds, options, front, 0);
+    if (baseline > 0) std::printf("  new / old submissions per second: %.2f\n", rate / baseline);
+    if (options.slow > 0) {
+      ScoreServer attacked(store, limits);
+      loadFront("new front with slow connections open", scoreCount, seedSeconds, options, attacked,
+                options.slow);
+    }
   }
-  for (auto& client : clients) client.join();
-  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  server.stop();
-  serving.join();
-
-  std::vector<double> all;
-  for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-  std::sort(all.begin(), all.end());
-  const auto percentile = [&all](double p) {
-    return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(p * all.size()))];
-  };
-  std::printf(
-      "stored %8ld scores (seeded in %.2f s): %ld submissions by %d clients in %.2f s = %.0f/s, "
-      "p50 %.3f ms, p99 %.3f ms, failures %ld\n",
-      scoreCount, seedSeconds, static_cast<long>(all.size()), options.clients, elapsed,
-      static_cast<double>(all.size()) / elapsed, percentile(0.50), percentile(0.99),
-      failures.load());
   std::fflush(stdout);
   std::filesystem::remove_all(folder);
 }

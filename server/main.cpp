@@ -1,7 +1,9 @@
-// tessellix-scored [--port N] [--db FILE] [--host ADDRESS]
+// tessellix-scored [--port N] [--db FILE] [--host ADDRESS] [limits...]; --help lists them.
 // The reference score server for the game's online list. Stops cleanly on SIGINT or SIGTERM.
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,40 +20,89 @@ struct Options {
   int port = TX_SCORE_PORT;
   std::string db = "tessellix-scores.sqlite";
   std::string host = "127.0.0.1";
+  ServerLimits limits;
 };
 
-[[noreturn]] void usage(const char* problem) {
-  std::fprintf(stderr,
-               "tessellix-scored: %s\n"
-               "usage: tessellix-scored [--port N] [--db FILE] [--host ADDRESS]\n"
-               "  --port N        TCP port to listen on (default %d; 0 picks a free port)\n"
-               "  --db FILE       SQLite database of the scores (default tessellix-scores.sqlite)\n"
-               "  --host ADDRESS  address to listen on (default 127.0.0.1)\n",
-               problem, TX_SCORE_PORT);
-  std::exit(2);
+[[noreturn]] void usage(const char* problem, int status = 2) {
+  const ServerLimits defaults;
+  std::fprintf(
+      status == 0 ? stdout : stderr,
+      "%s%s"
+      "usage: tessellix-scored [OPTION VALUE]...\n"
+      "  --port N                  TCP port to listen on (default %d; 0 picks a free port)\n"
+      "  --db FILE                 SQLite database of the scores (default "
+      "tessellix-scores.sqlite)\n"
+      "  --host ADDRESS            address to listen on (default 127.0.0.1)\n"
+      "Limits on clients:\n"
+      "  --threads N               serving threads (default %d)\n"
+      "  --max-connections N       open connections in all (default %d)\n"
+      "  --max-per-address N       open connections from one address (default %d)\n"
+      "  --request-deadline S      seconds for a request's headers and body to arrive "
+      "(default %d)\n"
+      "  --max-header-bytes N      bytes of request line and headers (default %zu)\n"
+      "  --keep-alive-requests N   requests on one connection before it is closed "
+      "(default %d)\n"
+      "  --submissions-per-minute N  scores one address may send a minute; 0 for no "
+      "limit (default %d)\n",
+      status == 0 ? "" : "tessellix-scored: ", status == 0 ? "" : problem, TX_SCORE_PORT,
+      defaults.threads, defaults.maxConnections, defaults.maxConnectionsPerAddress,
+      defaults.requestDeadlineSeconds, defaults.maxHeaderBytes, defaults.keepAliveRequests,
+      defaults.submissionsPerMinute);
+  std::exit(status);
+}
+
+long number(const std::string& flag, const char* value, long low, long high) {
+  char* end = nullptr;
+  const long n = std::strtol(value, &end, 10);
+  if (*value == '\0' || *end != '\0' || n < low || n > high) {
+    usage(("bad value for " + flag + "\n").c_str());
+  }
+  return n;
 }
 
 Options parseOptions(int argc, char** argv) {
   Options options;
+  ServerLimits& limits = options.limits;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
-    if (flag == "--help" || flag == "-h") usage("the reference score server");
-    if (i + 1 >= argc) usage(("missing value after " + flag).c_str());
+    if (flag == "--help" || flag == "-h") usage("", 0);
+    if (i + 1 >= argc) usage(("missing value after " + flag + "\n").c_str());
     const char* value = argv[++i];
     if (flag == "--port") {
-      char* end = nullptr;
-      const long port = std::strtol(value, &end, 10);
-      if (*value == '\0' || *end != '\0' || port < 0 || port > 65535) usage("bad port");
-      options.port = static_cast<int>(port);
+      options.port = static_cast<int>(number(flag, value, 0, 65535));
     } else if (flag == "--db") {
       options.db = value;
     } else if (flag == "--host") {
       options.host = value;
+    } else if (flag == "--threads") {
+      limits.threads = static_cast<int>(number(flag, value, 1, 256));
+    } else if (flag == "--max-connections") {
+      limits.maxConnections = static_cast<int>(number(flag, value, 1, 1000000));
+    } else if (flag == "--max-per-address") {
+      limits.maxConnectionsPerAddress = static_cast<int>(number(flag, value, 1, 1000000));
+    } else if (flag == "--request-deadline") {
+      limits.requestDeadlineSeconds = static_cast<int>(number(flag, value, 1, 3600));
+    } else if (flag == "--max-header-bytes") {
+      limits.maxHeaderBytes = static_cast<size_t>(number(flag, value, 4096, 1 << 24));
+    } else if (flag == "--keep-alive-requests") {
+      limits.keepAliveRequests = static_cast<int>(number(flag, value, 1, 1000000));
+    } else if (flag == "--submissions-per-minute") {
+      limits.submissionsPerMinute = static_cast<int>(number(flag, value, 0, 1000000));
     } else {
-      usage(("unknown option " + flag).c_str());
+      usage(("unknown option " + flag + "\n").c_str());
     }
   }
   return options;
+}
+
+// Each connection is a socket: make room for as many as the limit allows.
+void raiseOpenFileLimit(int connections) {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+  const rlim_t wanted = static_cast<rlim_t>(connections) + 64;
+  if (files.rlim_cur >= wanted) return;
+  files.rlim_cur = files.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, files.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &files);
 }
 
 }  // namespace
@@ -70,7 +121,8 @@ int main(int argc, char** argv) {
 
   try {
     ScoreStore store(options.db);
-    ScoreServer server(store);
+    raiseOpenFileLimit(options.limits.maxConnections);
+    ScoreServer server(store, options.limits);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
       std::fprintf(stderr, "tessellix-scored: cannot listen on %s:%d\n", options.host.c_str(),
@@ -84,9 +136,8 @@ int main(int argc, char** argv) {
       sigwait(&stopSignals, &signal);
       server.stop();
     });
+    // Serving goes on in the server's own threads until the stopper has seen a signal.
     const bool served = server.run();
-    // run() also returns when the socket fails; wake the stopper so it can be joined.
-    pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     return served ? 0 : 1;
   } catch (const std::exception& e) {

@@ -1,79 +1,257 @@
 #include "server/score_server.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
-#include "server/refused_words.h"
-#include "server/reply_writer.h"
-#include "server/score_store.h"
-#include "server/submission_decoder.h"
-#include "server/web_pages.h"
+#include <chrono>
+#include <cstring>
+#include <unordered_set>
 
 namespace {
 
-constexpr const char* kEndpoint = "/backend/backend.php";
+using Clock = std::chrono::steady_clock;
 
-// The game skips one line after the headers before it reads the data, and needs two bytes
-// after the data's closing marker: the body is that line, the data and a closing CR LF.
-constexpr const char* kDataLine = "tessellix-scores 1\r\n";
+// A body may run this far past the accepted size and still get a polite 413 once it has
+// arrived; a longer one has its connection closed at once.
+constexpr size_t kMaxBodyToDiscard = 64 * 1024;
 
-void sendData(httplib::Response& response, const std::string& data) {
-  response.set_content(kDataLine + data + "\r\n", "application/octet-stream");
+// How often the deadline watcher looks at the open connections.
+constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
+
+// The body of the request now arriving on a connection.
+struct RequestBody {
+  std::string bytes;
+  size_t received = 0;  // may exceed what is kept
+};
+
+std::string addressText(const sockaddr* address) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address == nullptr) return {};
+  if (address->sa_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+  } else if (address->sa_family == AF_INET6) {
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
+              sizeof text);
+  }
+  return text;
 }
 
-void refuse(httplib::Response& response, int status, const std::string& why) {
-  response.status = status;
-  response.set_content(why + "\n", "text/plain");
+MHD_Result collectArgument(void* cls, MHD_ValueKind, const char* key, const char* value) {
+  auto* query = static_cast<std::map<std::string, std::string>*>(cls);
+  if (key != nullptr) (*query)[key] = value != nullptr ? value : "";
+  return MHD_YES;
+}
+
+MHD_Result queueReply(MHD_Connection* connection, const HttpReply& reply, bool close) {
+  MHD_Response* response = MHD_create_response_from_buffer(
+      reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
+  if (response == nullptr) return MHD_NO;
+  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
+  for (const auto& [name, value] : reply.headers)
+    MHD_add_response_header(response, name.c_str(), value.c_str());
+  if (close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+  const MHD_Result queued = MHD_queue_response(connection, reply.status, response);
+  MHD_destroy_response(response);
+  return queued;
 }
 
 }  // namespace
 
-ScoreServer::ScoreServer(ScoreStore& store) : http_(std::make_unique<httplib::Server>()) {
-  http_->set_payload_max_length(kMaxRequestBody);
-  http_->set_tcp_nodelay(true);
-  http_->set_read_timeout(5, 0);
-  http_->set_write_timeout(5, 0);
-  http_->Post(kEndpoint, [&store](const httplib::Request& request, httplib::Response& response) {
-    std::string why;
-    const auto submission = decodeSubmission(request.body, &why);
-    if (!submission) return refuse(response, 400, why);
-    if (isRefusedName(submission->name)) return sendData(response, writeRefusedReply());
-    const auto result = store.submit(*submission);
-    if (!result) return refuse(response, 500, "the score could not be stored");
-    sendData(response, writeListReply(*result, submission->name));
-  });
-  const auto wrongMethod = [](const httplib::Request&, httplib::Response& response) {
-    response.set_header("Allow", "POST");
-    refuse(response, 405, "only POST is served here");
-  };
-  http_->Get(kEndpoint, wrongMethod);
-  http_->Get("/", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(homePage(), "text/html");
-  });
-  http_->Get("/games/tessellix", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(gamePage(), "text/html");
-  });
-  http_->Get("/scores.php", [&store](const httplib::Request& request, httplib::Response& response) {
-    const std::string html = scoresPage(store, request.get_param_value("d"));
-    if (html.empty()) return refuse(response, 404, "no such list");
-    response.set_content(html, "text/html");
-  });
-  http_->Put(kEndpoint, wrongMethod);
-  http_->Delete(kEndpoint, wrongMethod);
-  http_->Patch(kEndpoint, wrongMethod);
-  http_->Options(kEndpoint, wrongMethod);
+// One open connection: its socket, when the request now due on it began, and how many
+// requests it has made.
+struct ScoreServer::Connection {
+  int socket = -1;
+  std::string address;
+  Clock::time_point phaseStart;
+  int requests = 0;
+};
+
+struct ScoreServer::Impl {
+  Impl(ScoreStore& store, const ServerLimits& limits)
+      : limits(limits), flood(limits.submissionsPerMinute), handler(store, &flood) {}
+
+  static MHD_Result answer(void* cls, MHD_Connection* connection, const char* url,
+                           const char* method, const char*, const char* upload, size_t* uploadSize,
+                           void** requestContext);
+  static void requestEnded(void* cls, MHD_Connection* connection, void** requestContext,
+                           MHD_RequestTerminationCode);
+  static void connectionNotice(void* cls, MHD_Connection* connection, void** socketContext,
+                               MHD_ConnectionNotificationCode notice);
+  void watchDeadlines();
+
+  ServerLimits limits;
+  FloodGuard flood;
+  RequestHandler handler;
+  MHD_Daemon* daemon = nullptr;
+
+  // The open connections, for the deadline watcher. A connection leaves the set before the
+  // engine closes its socket, so the watcher never shuts down a socket number reused by another.
+  std::mutex connectionsMutex;
+  std::unordered_set<Connection*> connections;
+
+  std::mutex stateMutex;
+  std::condition_variable wake;
+  bool stopping = false;
+  std::thread watcher;
+};
+
+MHD_Result ScoreServer::Impl::answer(void* cls, MHD_Connection* connection, const char* url,
+                                     const char* method, const char*, const char* upload,
+                                     size_t* uploadSize, void** requestContext) {
+  auto* self = static_cast<Impl*>(cls);
+  auto* body = static_cast<RequestBody*>(*requestContext);
+  if (body == nullptr) {
+    // The headers are in. A body announced far beyond what is accepted is refused before it
+    // is read.
+    const char* length =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    if (length != nullptr && std::strtoull(length, nullptr, 10) > kMaxBodyToDiscard) {
+      return queueReply(connection, {413, "text/plain", "the request body is too large\n", {}},
+                        true);
+    }
+    *requestContext = new RequestBody();
+    return MHD_YES;
+  }
+  if (*uploadSize > 0) {
+    body->received += *uploadSize;
+    if (body->received > kMaxBodyToDiscard) return MHD_NO;  // closes the connection
+    if (body->received <= kMaxRequestBody) body->bytes.append(upload, *uploadSize);
+    *uploadSize = 0;
+    return MHD_YES;
+  }
+
+  HttpRequest request;
+  request.method = method;
+  request.path = url;
+  MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, collectArgument, &request.query);
+  const MHD_ConnectionInfo* peer =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  request.clientAddress = addressText(peer != nullptr ? peer->client_addr : nullptr);
+  HttpReply reply;
+  if (body->received > kMaxRequestBody) {
+    reply = {413, "text/plain", "the request body is too large\n", {}};
+  } else {
+    request.body = std::move(body->bytes);
+    reply = self->handler.handle(request);
+  }
+
+  bool close = false;
+  const MHD_ConnectionInfo* context =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+  if (context != nullptr && context->socket_context != nullptr) {
+    auto* open = static_cast<Connection*>(context->socket_context);
+    close = ++open->requests >= self->limits.keepAliveRequests;
+  }
+  return queueReply(connection, reply, close);
 }
 
-ScoreServer::~ScoreServer() = default;
+void ScoreServer::Impl::requestEnded(void* cls, MHD_Connection* connection, void** requestContext,
+                                     MHD_RequestTerminationCode) {
+  auto* self = static_cast<Impl*>(cls);
+  delete static_cast<RequestBody*>(*requestContext);
+  *requestContext = nullptr;
+  // The next request on this connection has its own deadline from now.
+  const MHD_ConnectionInfo* context =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+  if (context == nullptr || context->socket_context == nullptr) return;
+  std::lock_guard<std::mutex> lock(self->connectionsMutex);
+  static_cast<Connection*>(context->socket_context)->phaseStart = Clock::now();
+}
+
+void ScoreServer::Impl::connectionNotice(void* cls, MHD_Connection* connection,
+                                         void** socketContext,
+                                         MHD_ConnectionNotificationCode notice) {
+  auto* self = static_cast<Impl*>(cls);
+  if (notice == MHD_CONNECTION_NOTIFY_STARTED) {
+    auto* open = new Connection();
+    const MHD_ConnectionInfo* fd =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    open->socket = fd != nullptr ? fd->connect_fd : -1;
+    open->phaseStart = Clock::now();
+    *socketContext = open;
+    std::lock_guard<std::mutex> lock(self->connectionsMutex);
+    self->connections.insert(open);
+  } else if (notice == MHD_CONNECTION_NOTIFY_CLOSED) {
+    auto* open = static_cast<Connection*>(*socketContext);
+    {
+      std::lock_guard<std::mutex> lock(self->connectionsMutex);
+      self->connections.erase(open);
+    }
+    delete open;
+    *socketContext = nullptr;
+  }
+}
+
+void ScoreServer::Impl::watchDeadlines() {
+  const auto deadline = std::chrono::seconds(limits.requestDeadlineSeconds);
+  std::unique_lock<std::mutex> state(stateMutex);
+  while (!wake.wait_for(state, kWatchPeriod, [this] { return stopping; })) {
+    const Clock::time_point now = Clock::now();
+    std::lock_guard<std::mutex> lock(connectionsMutex);
+    for (Connection* open : connections) {
+      // Shutting the socket down makes the engine see it end and close the connection itself.
+      if (open->socket >= 0 && now - open->phaseStart > deadline) {
+        ::shutdown(open->socket, SHUT_RDWR);
+      }
+    }
+  }
+}
+
+ScoreServer::ScoreServer(ScoreStore& store, const ServerLimits& limits)
+    : impl_(std::make_unique<Impl>(store, limits)) {}
+
+ScoreServer::~ScoreServer() {
+  stop();
+  if (impl_->daemon != nullptr) MHD_stop_daemon(impl_->daemon);
+  if (impl_->watcher.joinable()) impl_->watcher.join();
+}
 
 int ScoreServer::bind(const std::string& host, int port) {
-  if (port == 0) return http_->bind_to_any_port(host);
-  return http_->bind_to_port(host, port) ? port : -1;
+  if (impl_->daemon != nullptr || port < 0 || port > 65535) return -1;
+  sockaddr_storage address{};
+  unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL;
+  auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+  auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+  if (inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {
+    v4->sin_family = AF_INET;
+    v4->sin_port = htons(static_cast<uint16_t>(port));
+  } else if (inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
+    v6->sin6_family = AF_INET6;
+    v6->sin6_port = htons(static_cast<uint16_t>(port));
+    flags |= MHD_USE_IPv6;
+  } else {
+    return -1;
+  }
+  const ServerLimits& limits = impl_->limits;
+  const unsigned int threads = limits.threads > 1 ? static_cast<unsigned int>(limits.threads) : 0;
+  impl_->daemon = MHD_start_daemon(
+      flags, static_cast<uint16_t>(port), nullptr, nullptr, &Impl::answer, impl_.get(),
+      MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_CONNECTION_LIMIT,
+      static_cast<unsigned int>(limits.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+      static_cast<unsigned int>(limits.maxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
+      static_cast<unsigned int>(limits.requestDeadlineSeconds), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+      limits.maxHeaderBytes, MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u, MHD_OPTION_NOTIFY_COMPLETED,
+      &Impl::requestEnded, impl_.get(), MHD_OPTION_NOTIFY_CONNECTION, &Impl::connectionNotice,
+      impl_.get(), MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_END);
+  if (impl_->daemon == nullptr) return -1;
+  const MHD_DaemonInfo* bound = MHD_get_daemon_info(impl_->daemon, MHD_DAEMON_INFO_BIND_PORT);
+  impl_->watcher = std::thread([this] { impl_->watchDeadlines(); });
+  return bound != nullptr ? bound->port : port;
 }
 
 bool ScoreServer::run() {
-  return http_->listen_after_bind();
+  if (impl_->daemon == nullptr) return false;
+  std::unique_lock<std::mutex> state(impl_->stateMutex);
+  impl_->wake.wait(state, [this] { return impl_->stopping; });
+  return true;
 }
 
 void ScoreServer::stop() {
-  http_->stop();
+  {
+    std::lock_guard<std::mutex> state(impl_->stateMutex);
+    impl_->stopping = true;
+  }
+  impl_->wake.notify_all();
 }

@@ -1,34 +1,50 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+
+#include "server/flood_guard.h"
+#include "server/request_handler.h"
 
 class ScoreStore;
+struct MHD_Daemon;
 
-namespace httplib {
-class Server;
-}
+// The bounds the server puts on its clients, so that slow, idle or flooding clients cannot take
+// it from the players. Every one is a command-line option of tessellix-scored.
+struct ServerLimits {
+  int threads = 2;                    // serving threads; each multiplexes many connections
+  int maxConnections = 2000;          // open connections in all
+  int maxConnectionsPerAddress = 32;  // open connections from one client address
+  int requestDeadlineSeconds = 5;     // a request's headers and body must all arrive in this time
+  size_t maxHeaderBytes = 16384;      // request line and headers
+  int keepAliveRequests = 100;        // requests one connection may make before it is closed
+  int submissionsPerMinute = 10;      // from one address; 0 lifts the limit
+};
 
-// The HTTP side of the score server: POST /backend/backend.php with a "data=" form body.
-// Anything else gets an HTTP error (404 for another path, 405 for another method, 413 for an
-// oversized body, 400 for a body that fails a check, 500 when the database fails) and the
-// server goes on serving.
+// The HTTP side of the score server, on an event-driven engine: a few threads serve every
+// connection, each request must arrive whole within its deadline, and the limits above hold.
 class ScoreServer {
  public:
-  explicit ScoreServer(ScoreStore& store);
+  explicit ScoreServer(ScoreStore& store, const ServerLimits& limits = {});
   ~ScoreServer();
   ScoreServer(const ScoreServer&) = delete;
   ScoreServer& operator=(const ScoreServer&) = delete;
 
-  // Binds to host and port (0 picks a free port). Returns the bound port, or -1.
+  // Binds to host and port (0 picks a free port) and starts serving. Returns the bound port,
+  // or -1.
   int bind(const std::string& host, int port);
-  // Serves until stop() is called (from any thread). Returns false if it could not serve.
+  // Waits until stop() is called (from any thread). Returns false if it was not serving.
   bool run();
   void stop();
 
- private:
-  std::unique_ptr<httplib::Server> http_;
-};
+  // The engine calls these; they are public only for its C callbacks.
+  struct Connection;
+  struct Impl;
 
-// Largest request body accepted; a real submission is far smaller.
-inline constexpr size_t kMaxRequestBody = 1024;
+ private:
+  std::unique_ptr<Impl> impl_;
+};

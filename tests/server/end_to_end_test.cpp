@@ -12,48 +12,12 @@
 #include <thread>
 
 #include "online/net_online_scores.h"
+#include "running_server.h"
 #include "server_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Runs tessellix-scored on a free port of 127.0.0.1 and stops it again.
-class RunningServer {
- public:
-  explicit RunningServer(const std::string& db) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      ::execl(TX_SCORED_PROGRAM, TX_SCORED_PROGRAM, "--port", "0", "--db", db.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    // "tessellix-scored: listening on 127.0.0.1:PORT"
-    FILE* lines = ::fdopen(out[0], "r");
-    char line[256] = {};
-    if (lines != nullptr && std::fgets(line, sizeof line, lines) != nullptr) {
-      const char* colon = std::strrchr(line, ':');
-      if (colon != nullptr) port_ = std::atoi(colon + 1);
-    }
-    if (lines != nullptr) std::fclose(lines);
-  }
-  ~RunningServer() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  int port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
 
 RequestState waitForWorker(const NetOnlineScores& service) {
   const auto deadline = std::chrono::steady_clock::now() + 30s;

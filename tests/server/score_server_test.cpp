@@ -42,7 +42,9 @@ class ScoreServerTest : public TempFolderTest {
   void SetUp() override {
     TempFolderTest::SetUp();
     store_ = std::make_unique<ScoreStore>(dbPath());
-    server_ = std::make_unique<ScoreServer>(*store_);
+    ServerLimits limits;
+    limits.submissionsPerMinute = 0;  // these tests send many scores from one address
+    server_ = std::make_unique<ScoreServer>(*store_, limits);
     port_ = server_->bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_->run(); });

@@ -1,0 +1,64 @@
+#include "server/request_handler.h"
+
+#include "server/flood_guard.h"
+#include "server/refused_words.h"
+#include "server/reply_writer.h"
+#include "server/score_store.h"
+#include "server/submission_decoder.h"
+#include "server/web_pages.h"
+
+namespace {
+
+constexpr const char* kEndpoint = "/backend/backend.php";
+
+// The game skips one line after the headers before it reads the data, and needs two bytes
+// after the data's closing marker: the body is that line, the data and a closing CR LF.
+constexpr const char* kDataLine = "tessellix-scores 1\r\n";
+
+HttpReply data(const std::string& replyData) {
+  return {200, "application/octet-stream", kDataLine + replyData + "\r\n", {}};
+}
+
+HttpReply refuse(int status, const std::string& why) {
+  return {status, "text/plain", why + "\n", {}};
+}
+
+HttpReply page(const std::string& html) {
+  return {200, "text/html; charset=utf-8", html, {}};
+}
+
+}  // namespace
+
+HttpReply RequestHandler::handle(const HttpRequest& request) {
+  const bool get = request.method == "GET" || request.method == "HEAD";
+  if (request.path == kEndpoint) {
+    if (request.method == "POST") return submit(request);
+    HttpReply reply = refuse(405, "only POST is served here");
+    reply.headers.emplace_back("Allow", "POST");
+    return reply;
+  }
+  if (get && request.path == "/") return page(homePage());
+  if (get && request.path == "/games/tessellix") return page(gamePage());
+  if (get && request.path == "/scores.php") {
+    const auto mode = request.query.find("d");
+    const std::string html =
+        scoresPage(store_, mode == request.query.end() ? std::string() : mode->second);
+    if (html.empty()) return refuse(404, "no such list");
+    return page(html);
+  }
+  return refuse(404, "not found");
+}
+
+HttpReply RequestHandler::submit(const HttpRequest& request) {
+  if (flood_ != nullptr && !flood_->allow(request.clientAddress)) {
+    return refuse(429, "too many submissions from this address");
+  }
+  if (request.body.size() > kMaxRequestBody) return refuse(413, "the request body is too large");
+  std::string why;
+  const auto submission = decodeSubmission(request.body, &why);
+  if (!submission) return refuse(400, why);
+  if (isRefusedName(submission->name)) return data(writeRefusedReply());
+  const auto result = store_.submit(*submission);
+  if (!result) return refuse(500, "the score could not be stored");
+  return data(writeListReply(*result, submission->name));
+}
