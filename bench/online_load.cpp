@@ -35,7 +35,7 @@
 #include "online/socket_exchange.h"
 #include "server/request_handler.h"
 #include "server/score_server.h"
-#include "server/score_store.h"
+#include "server/sqlite_score_store.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ void runLoad(long scoreCount, const Options& options) {
   const auto folder = std::filesystem::temp_directory_path() / "tx_bench_online";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  ScoreStore store((folder / "scores.sqlite").string());
+  SqliteScoreStore store((folder / "scores.sqlite").string());
 
   std::mt19937 random(2026);
   std::vector<Submission> seed;

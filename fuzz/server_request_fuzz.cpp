@@ -14,7 +14,7 @@
 #include "online/protocol_constants.h"
 #include "server/flood_guard.h"
 #include "server/request_handler.h"
-#include "server/score_store.h"
+#include "server/sqlite_score_store.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct FuzzStore {
       std::filesystem::remove(path.string() + suffix, ignored);
   }
   std::filesystem::path path;
-  ScoreStore store;
+  SqliteScoreStore store;
   FloodGuard flood;
   RequestHandler handler;
 };

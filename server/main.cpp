@@ -1,4 +1,5 @@
-// tessellix-scored [--port N] [--db FILE] [--host ADDRESS] [limits...]; --help lists them.
+// tessellix-scored [--port N] [--store sqlite:FILE|redis://HOST:PORT[/DB]] [--host ADDRESS]
+// [limits...]; --help lists them.
 // The reference score server for the game's online list. Stops cleanly on SIGINT or SIGTERM.
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -16,11 +18,17 @@
 
 namespace {
 
+ServerLimits loggingLimits() {
+  ServerLimits limits;
+  limits.logRequests = true;
+  return limits;
+}
+
 struct Options {
   int port = TX_SCORE_PORT;
-  std::string db = "tessellix-scores.sqlite";
+  std::string store = "sqlite:tessellix-scores.sqlite";
   std::string host = "127.0.0.1";
-  ServerLimits limits;
+  ServerLimits limits = loggingLimits();
 };
 
 [[noreturn]] void usage(const char* problem, int status = 2) {
@@ -66,12 +74,18 @@ Options parseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") usage("", 0);
+    if (flag == "--quiet") {
+      options.limits.logRequests = false;
+      continue;
+    }
     if (i + 1 >= argc) usage(("missing value after " + flag + "\n").c_str());
     const char* value = argv[++i];
     if (flag == "--port") {
       options.port = static_cast<int>(number(flag, value, 0, 65535));
     } else if (flag == "--db") {
-      options.db = value;
+      options.store = std::string("sqlite:") + value;
+    } else if (flag == "--store") {
+      options.store = value;
     } else if (flag == "--host") {
       options.host = value;
     } else if (flag == "--threads") {
@@ -120,9 +134,9 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   try {
-    ScoreStore store(options.db);
+    const std::unique_ptr<ScoreStore> store = openScoreStore(options.store);
     raiseOpenFileLimit(options.limits.maxConnections);
-    ScoreServer server(store, options.limits);
+    ScoreServer server(*store, options.limits);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
       std::fprintf(stderr, "tessellix-scored: cannot listen on %s:%d\n", options.host.c_str(),

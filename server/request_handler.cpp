@@ -30,6 +30,17 @@ HttpReply page(const std::string& html) {
 }  // namespace
 
 HttpReply RequestHandler::handle(const HttpRequest& request) {
+  try {
+    return route(request);
+  } catch (const StoreUnavailable&) {
+    // The game shows its connection message; the next request may find the store back.
+    HttpReply reply = refuse(503, "the score store cannot be reached");
+    reply.headers.emplace_back("Retry-After", "5");
+    return reply;
+  }
+}
+
+HttpReply RequestHandler::route(const HttpRequest& request) {
   const bool get = request.method == "GET" || request.method == "HEAD";
   if (request.path == kEndpoint) {
     if (request.method == "POST") return submit(request);
@@ -38,6 +49,10 @@ HttpReply RequestHandler::handle(const HttpRequest& request) {
     return reply;
   }
   if (get && request.path == "/") return page(homePage());
+  if (get && request.path == "/health") {
+    return store_.healthy() ? HttpReply{200, "text/plain", "ok\n", {}}
+                            : refuse(503, "the score store cannot be reached");
+  }
   if (get && request.path == "/games/tessellix") return page(gamePage());
   if (get && request.path == "/scores.php") {
     const auto mode = request.query.find("d");

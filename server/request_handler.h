@@ -9,7 +9,8 @@ class ScoreStore;
 // /backend/backend.php with a "data=" form body, and the three web pages. Anything else gets an
 // HTTP error (404 for another path, 405 for another method, 413 for an oversized body, 400 for
 // a body that fails a check, 429 for an address over its submission limit, 500 when the
-// database fails). Safe to call from several threads.
+// store fails, 503 while it cannot be reached). GET /health says whether the store answers.
+// Safe to call from several threads.
 class RequestHandler {
  public:
   // `flood` may be null: no submission limit.
@@ -18,6 +19,7 @@ class RequestHandler {
   HttpReply handle(const HttpRequest& request);
 
  private:
+  HttpReply route(const HttpRequest& request);
   HttpReply submit(const HttpRequest& request);
 
   ScoreStore& store_;

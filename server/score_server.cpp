@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <unordered_set>
 
 namespace {
@@ -24,7 +26,20 @@ constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
 struct RequestBody {
   std::string bytes;
   size_t received = 0;  // may exceed what is kept
+  Clock::time_point started = Clock::now();
 };
+
+// One line a request for the operator: when, who, what, the answer and how long it took.
+void logRequest(const HttpRequest& request, const HttpReply& reply, Clock::time_point started) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char when[32];
+  std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  std::fprintf(stderr, "%s %s %s %s %d %zu %.1fms\n", when, request.clientAddress.c_str(),
+               request.method.c_str(), request.path.c_str(), reply.status, reply.body.size(), ms);
+}
 
 std::string addressText(const sockaddr* address) {
   char text[INET6_ADDRSTRLEN] = {};
@@ -136,6 +151,7 @@ MHD_Result ScoreServer::Impl::answer(void* cls, MHD_Connection* connection, cons
     request.body = std::move(body->bytes);
     reply = self->handler.handle(request);
   }
+  if (self->limits.logRequests) logRequest(request, reply, body->started);
 
   bool close = false;
   const MHD_ConnectionInfo* context =

@@ -23,6 +23,7 @@ struct ServerLimits {
   size_t maxHeaderBytes = 16384;      // request line and headers
   int keepAliveRequests = 100;        // requests one connection may make before it is closed
   int submissionsPerMinute = 10;      // from one address; 0 lifts the limit
+  bool logRequests = false;           // one line on stderr for each request
 };
 
 // The HTTP side of the score server, on an event-driven engine: a few threads serve every

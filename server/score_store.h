@@ -1,21 +1,15 @@
 #pragma once
 
-#include <array>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "server/rank_index.h"
 #include "server/submission_decoder.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 struct ListedScore {
   std::string name;
@@ -31,60 +25,45 @@ struct SubmitResult {
   std::string purgeDate;         // the last purge as "DD-Mon-YYYY"
 };
 
-// The scores in SQLite, one table for the three modes, and one RankIndex a mode kept in step
-// with it: a score enters its index only after its row is committed, and a purge empties both.
-// The whole list is purged when a week has passed since the last purge. All operations are
-// safe to call from several threads at once.
+// The store cannot be reached at the moment (its server is down or too slow): nothing was
+// stored, and a later call may well succeed.
+class StoreUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where the scores live. One list a mode, best first: a higher score ranks first, and of equal
+// scores the earlier submission. The whole list is purged when a week has passed since the last
+// purge. All operations are safe to call from several threads at once; any of them may throw
+// StoreUnavailable.
 class ScoreStore {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-  // Opens (or creates) the database. Throws std::runtime_error when it cannot.
-  explicit ScoreStore(const std::string& path, Clock clock = std::chrono::system_clock::now);
-  ~ScoreStore();
-  ScoreStore(const ScoreStore&) = delete;
-  ScoreStore& operator=(const ScoreStore&) = delete;
+  virtual ~ScoreStore() = default;
 
-  // Stores the score and returns the list around it; nothing when the database failed (then
-  // nothing was stored).
-  std::optional<SubmitResult> submit(const Submission& submission);
-  // Stores many scores in one transaction (seeding); false when it failed and nothing changed.
-  bool insertMany(const std::vector<Submission>& submissions);
-  int64_t count(int mode) const;
+  // Stores the score and returns the list around it; nothing when the store refused or failed
+  // (then nothing was stored).
+  virtual std::optional<SubmitResult> submit(const Submission& submission) = 0;
+  // Stores many scores (seeding); false when it failed.
+  virtual bool insertMany(const std::vector<Submission>& submissions) = 0;
+  virtual int64_t count(int mode) = 0;
   // The mode's best 20, best first (empty for a mode outside 1 to 3).
-  std::vector<ListedScore> top(int mode);
+  virtual std::vector<ListedScore> top(int mode) = 0;
   // The last purge as "DD-Mon-YYYY".
-  std::string lastPurgeDate() const;
-
- private:
-  void execute(const char* sql);
-  sqlite3_stmt* prepare(const char* sql);
-  void loadIndexes();
-  void startCheckpointer(const std::string& path);
-  void stopCheckpointer();
-  void purgeIfDue();
-  bool insertRow(const Submission& submission, int64_t posted, int64_t* id);
-  std::vector<ListedScore> topOf(int mode);
-
-  mutable std::mutex mutex_;
-  Clock clock_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_ = nullptr;
-  sqlite3_stmt* top_ = nullptr;
-  int64_t lastPurge_ = 0;  // seconds since the epoch
-  std::array<RankIndex, 3> ranks_;
-  // The best 20 of each mode, read from the table when first needed and then kept up to date
-  // from the rank of each new score; emptied by a purge or a bulk insert.
-  std::array<std::optional<std::vector<ListedScore>>, 3> topCache_;
-
-  // Copying the write-ahead log back into the database (and syncing it) happens on a thread of
-  // its own with its own connection, so no submission waits for it.
-  sqlite3* checkpointDb_ = nullptr;
-  std::mutex checkpointMutex_;
-  std::condition_variable checkpointWake_;
-  bool checkpointStopping_ = false;
-  std::thread checkpointer_;
+  virtual std::string lastPurgeDate() = 0;
+  // True when the store answers now.
+  virtual bool healthy() = 0;
 };
+
+// Opens the store a command line names: "sqlite:FILE", or "redis://HOST:PORT[/DB]". Throws
+// std::runtime_error for a bad name or a database file that cannot be opened.
+std::unique_ptr<ScoreStore> openScoreStore(
+    const std::string& spec, ScoreStore::Clock clock = std::chrono::system_clock::now);
 
 // "DD-Mon-YYYY" (11 characters) for a time in seconds since the epoch, in UTC.
 std::string formatPurgeDate(int64_t secondsSinceEpoch);
+
+// How long a list lasts between purges, and how many of its best a reply carries.
+inline constexpr int64_t kPurgeIntervalSeconds = 7 * 24 * 60 * 60;
+inline constexpr int kTopListLength = 20;

@@ -10,7 +10,7 @@
 #include "online/payload_cipher.h"
 #include "online/protocol_constants.h"
 #include "server/score_server.h"
-#include "server/score_store.h"
+#include "server/sqlite_score_store.h"
 #include "server_fixture.h"
 
 namespace {
@@ -41,7 +41,7 @@ class ScoreServerTest : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    store_ = std::make_unique<ScoreStore>(dbPath());
+    store_ = std::make_unique<SqliteScoreStore>(dbPath());
     ServerLimits limits;
     limits.submissionsPerMinute = 0;  // these tests send many scores from one address
     server_ = std::make_unique<ScoreServer>(*store_, limits);
@@ -64,7 +64,7 @@ class ScoreServerTest : public TempFolderTest {
     return c;
   }
 
-  std::unique_ptr<ScoreStore> store_;
+  std::unique_ptr<SqliteScoreStore> store_;
   std::unique_ptr<ScoreServer> server_;
   int port_ = 0;
   std::thread thread_;

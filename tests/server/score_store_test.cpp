@@ -1,7 +1,8 @@
-// The stored list: ranking, the top of each mode, reloading, and the weekly purge.
+// The stored list, the same table of cases against both stores: ranking, the top of each mode,
+// reopening, the weekly purge and concurrent submissions. Redis runs as a real server.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -9,21 +10,47 @@
 #include <thread>
 #include <vector>
 
-#include "server/score_store.h"
+#include "server/redis_score_store.h"
+#include "server/sqlite_score_store.h"
+#include "tests/server/redis_fixture.h"
 #include "tests/server/server_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class ScoreStoreTest : public TempFolderTest {};
+// Each test opens its store afresh: an SQLite file in its own folder, or an emptied Redis.
+class ScoreStoreTest : public TempFolderTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  static void SetUpTestSuite() { redis_ = new RedisProcess(); }
+  static void TearDownTestSuite() {
+    delete redis_;
+    redis_ = nullptr;
+  }
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    if (GetParam() == "redis") {
+      ASSERT_EQ(redis_->command("FLUSHALL"), "OK");
+    }
+  }
+
+  // A store on the same data as every other this test opens (as a restarted server would).
+  std::unique_ptr<ScoreStore> open(ScoreStore::Clock clock = std::chrono::system_clock::now) {
+    if (GetParam() == "sqlite") return std::make_unique<SqliteScoreStore>(dbPath(), clock);
+    return std::make_unique<RedisScoreStore>(*parseRedisAddress(redis_->url()), clock);
+  }
+
+  static RedisProcess* redis_;
+};
+RedisProcess* ScoreStoreTest::redis_ = nullptr;
 
 Submission game(int mode, uint32_t score, const std::string& name = "P", int level = 3) {
   return Submission{mode, level, score, name};
 }
 
-TEST_F(ScoreStoreTest, PositionsCountBetterScoresAndEarlierTies) {
-  ScoreStore store(dbPath());
+TEST_P(ScoreStoreTest, PositionsCountBetterScoresAndEarlierTies) {
+  auto opened = open();
+  ScoreStore& store = *opened;
   struct Step {
     int mode;
     uint32_t score;
@@ -43,8 +70,9 @@ TEST_F(ScoreStoreTest, PositionsCountBetterScoresAndEarlierTies) {
   EXPECT_EQ(store.count(3), 1);
 }
 
-TEST_F(ScoreStoreTest, TopListIsTheModesBestTwentyInOrder) {
-  ScoreStore store(dbPath());
+TEST_P(ScoreStoreTest, TopListIsTheModesBestTwentyInOrder) {
+  auto opened = open();
+  ScoreStore& store = *opened;
   for (int i = 0; i < 30; ++i) {
     ASSERT_TRUE(store.submit(game(2, static_cast<uint32_t>(i * 10), "N" + std::to_string(i), i)));
   }
@@ -61,40 +89,38 @@ TEST_F(ScoreStoreTest, TopListIsTheModesBestTwentyInOrder) {
   EXPECT_EQ(result->modeCount, 31);
 }
 
-TEST_F(ScoreStoreTest, IndexAgreesWithTheTableAcrossReopening) {
+TEST_P(ScoreStoreTest, PositionsAgreeWithCountingAcrossReopening) {
   std::mt19937 random(7);
-  std::vector<Submission> seed;
+  std::vector<Submission> stored;
   for (int i = 0; i < 3000; ++i)
-    seed.push_back(game(1 + static_cast<int>(random() % 3), random() % 500));
+    stored.push_back(game(1 + static_cast<int>(random() % 3), random() % 500));
   {
-    ScoreStore store(dbPath());
-    ASSERT_TRUE(store.insertMany(seed));
+    auto opened = open();
+    ASSERT_TRUE(opened->insertMany(stored));
   }
-  ScoreStore store(dbPath());  // the index is rebuilt from the table
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+  auto reopened = open();  // a new server on the same data
   for (int i = 0; i < 40; ++i) {
     const Submission s = game(1 + i % 3, random() % 500);
-    const auto result = store.submit(s);
+    stored.push_back(s);
+    const auto result = reopened->submit(s);
     ASSERT_TRUE(result.has_value());
-    // The slow way: count the scores that rank before the new one.
-    const std::string sql = "SELECT COUNT(*) FROM scores WHERE mode = " + std::to_string(s.mode) +
-                            " AND score >= " + std::to_string(s.score);
-    sqlite3_stmt* count = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &count, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
-    EXPECT_EQ(result->position, sqlite3_column_int64(count, 0));
-    sqlite3_finalize(count);
+    // The slow way: count the scores of the mode that rank before the new one or tie with it
+    // (all earlier), and the new one itself.
+    const auto before = std::count_if(stored.begin(), stored.end(), [&s](const Submission& r) {
+      return r.mode == s.mode && r.score >= s.score;
+    });
+    EXPECT_EQ(result->position, before);
   }
-  sqlite3_close(db);
+  EXPECT_EQ(reopened->count(1) + reopened->count(2) + reopened->count(3), 3040);
 }
 
-TEST_F(ScoreStoreTest, ListIsPurgedWeekly) {
+TEST_P(ScoreStoreTest, ListIsPurgedWeekly) {
   auto now =
       std::chrono::system_clock::time_point(std::chrono::seconds(1797033600));  // 12-Dec-2026
   ScoreStore::Clock clock = [&now] { return now; };
   {
-    ScoreStore store(dbPath(), clock);
+    auto opened = open(clock);
+    ScoreStore& store = *opened;
     ASSERT_TRUE(store.submit(game(1, 900)));
     now += 6 * 24h + 23h;
     const auto beforeWeek = store.submit(game(1, 800));
@@ -103,7 +129,8 @@ TEST_F(ScoreStoreTest, ListIsPurgedWeekly) {
     EXPECT_EQ(beforeWeek->purgeDate, "12-Dec-2026");
   }
   now += 1h;
-  ScoreStore store(dbPath(), clock);  // the purge date survives a restart
+  auto reopened = open(clock);  // the purge date survives a restart
+  ScoreStore& store = *reopened;
   const auto afterWeek = store.submit(game(1, 100));
   ASSERT_TRUE(afterWeek.has_value());
   EXPECT_EQ(afterWeek->modeCount, 1);
@@ -112,8 +139,9 @@ TEST_F(ScoreStoreTest, ListIsPurgedWeekly) {
   EXPECT_EQ(afterWeek->purgeDate, "19-Dec-2026");
 }
 
-TEST_F(ScoreStoreTest, ConcurrentSubmissionsKeepTableAndIndexInStep) {
-  ScoreStore store(dbPath());
+TEST_P(ScoreStoreTest, ConcurrentSubmissionsKeepTableAndIndexInStep) {
+  auto opened = open();
+  ScoreStore& store = *opened;
   constexpr int kThreads = 4;
   constexpr int kEach = 150;
   std::vector<std::thread> threads;
@@ -141,8 +169,45 @@ TEST(PurgeDate, IsElevenCharacters) {
   EXPECT_EQ(formatPurgeDate(1797033600 + 86399), "12-Dec-2026");
 }
 
-TEST_F(ScoreStoreTest, UnopenableDatabaseThrows) {
-  EXPECT_THROW(ScoreStore((folder_ / "missing" / "x.sqlite").string()), std::runtime_error);
+INSTANTIATE_TEST_SUITE_P(BothStores, ScoreStoreTest, ::testing::Values("sqlite", "redis"),
+                         [](const auto& info) { return info.param; });
+
+class SqliteStoreTest : public TempFolderTest {};
+
+TEST_F(SqliteStoreTest, UnopenableDatabaseThrows) {
+  EXPECT_THROW(SqliteScoreStore((folder_ / "missing" / "x.sqlite").string()), std::runtime_error);
+}
+
+TEST(RedisStore, UnreachableRedisIsUnavailableAtOnceAndNothingIsAcknowledged) {
+  RedisProcess redis;
+  RedisScoreStore store(*parseRedisAddress(redis.url()));
+  redis.stop();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(store.submit(Submission{1, 3, 100, "LOST"}), StoreUnavailable);
+  EXPECT_THROW(store.top(1), StoreUnavailable);
+  EXPECT_FALSE(store.healthy());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  ASSERT_TRUE(redis.start());
+  EXPECT_TRUE(store.healthy());
+  const auto back = store.submit(Submission{1, 3, 100, "BACK"});
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->modeCount, 1);
+}
+
+TEST(RedisStore, AddressesAreParsed) {
+  const auto full = parseRedisAddress("redis://cache.example:6380/2");
+  ASSERT_TRUE(full.has_value());
+  EXPECT_EQ(full->host, "cache.example");
+  EXPECT_EQ(full->port, 6380);
+  EXPECT_EQ(full->database, 2);
+  const auto plain = parseRedisAddress("redis://10.0.0.5");
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_EQ(plain->port, 6379);
+  EXPECT_EQ(plain->database, 0);
+  for (const char* bad : {"redis://", "redis://host:0", "redis://host:99999", "redis://host/x",
+                          "http://host:6379", "redis://:6379"}) {
+    EXPECT_FALSE(parseRedisAddress(bad).has_value()) << bad;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,319 @@
+#include "server/redis_score_store.h"
+
+#include <hiredis/hiredis.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// A row as a sorted-set member: the score inverted (8 hex digits), the submission's number from
+// the global sequence (16 hex digits), the level (3 digits) and the name. Every member of a list
+// has the sorted-set score 0, so Redis orders them by these bytes: higher scores first, and of
+// equal scores the earlier submission.
+std::string scorePart(uint32_t score) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", 0xFFFFFFFFu - score);
+  return text;
+}
+
+std::string rowPart(int level, const std::string& name) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%03d", level);
+  return text + name;
+}
+
+ListedScore rowOf(const std::string& member) {
+  ListedScore row;
+  if (member.size() < 27) return row;
+  row.score =
+      0xFFFFFFFFu - static_cast<uint32_t>(std::strtoul(member.substr(0, 8).c_str(), nullptr, 16));
+  row.level = std::atoi(member.substr(24, 3).c_str());
+  row.name = member.substr(27);
+  return row;
+}
+
+const std::string kSequenceKey = "tessellix:sequence";
+const std::string kPurgeKey = "tessellix:last-purge";
+const std::string kListKeys[3] = {"tessellix:list:1", "tessellix:list:2", "tessellix:list:3"};
+
+// Purges the lists when a week has passed since the last purge (the first use starts the
+// week). KEYS: purge, list 1, list 2, list 3. ARGV[1] now, ARGV[2] the purge interval.
+constexpr const char* kPurgeStep = R"lua(
+local now = tonumber(ARGV[1])
+local last = tonumber(redis.call('GET', KEYS[1]))
+if not last then
+  last = now
+  redis.call('SET', KEYS[1], now)
+elseif now - last >= tonumber(ARGV[2]) then
+  redis.call('DEL', KEYS[2], KEYS[3], KEYS[4])
+  redis.call('SET', KEYS[1], now)
+  last = now
+end
+)lua";
+
+// One submission. KEYS: purge, list 1..3, sequence. ARGV: now, interval, mode, score part,
+// row part. Returns the position, the list's size, the last purge and the best twenty.
+const std::string kSubmitScript = std::string(kPurgeStep) + R"lua(
+local list = KEYS[1 + tonumber(ARGV[3])]
+local id = redis.call('INCR', KEYS[5])
+local member = ARGV[4] .. string.format('%016x', id) .. ARGV[5]
+redis.call('ZADD', list, 0, member)
+return {redis.call('ZRANK', list, member) + 1, redis.call('ZCARD', list), last,
+        redis.call('ZRANGE', list, 0, 19)}
+)lua";
+
+// Many submissions. KEYS as above; ARGV: now, interval, then mode, score part and row part of
+// each.
+const std::string kSeedScript = std::string(kPurgeStep) + R"lua(
+for i = 3, #ARGV, 3 do
+  local id = redis.call('INCR', KEYS[5])
+  redis.call('ZADD', KEYS[1 + tonumber(ARGV[i])], 0, ARGV[i + 1] .. string.format('%016x', id) ..
+             ARGV[i + 2])
+end
+return 1
+)lua";
+
+// One list's best twenty, after a purge that is due. KEYS: purge, list 1..3. ARGV: now,
+// interval, mode. Returns the last purge and the rows.
+const std::string kTopScript = std::string(kPurgeStep) + R"lua(
+return {last, redis.call('ZRANGE', KEYS[1 + tonumber(ARGV[3])], 0, 19)}
+)lua";
+
+const std::string* const kScripts[3] = {&kSubmitScript, &kSeedScript, &kTopScript};
+enum Script { SubmitScript, SeedScript, TopScript };
+
+constexpr timeval kConnectTimeout{0, 500000};
+constexpr timeval kCommandTimeout{2, 0};
+constexpr size_t kSeedBatch = 2000;
+
+}  // namespace
+
+// A reply, freed with the object.
+class RedisScoreStore::Reply {
+ public:
+  explicit Reply(redisReply* reply) : reply_(reply, freeReplyObject) {}
+  const redisReply& operator*() const { return *reply_; }
+  const redisReply* operator->() const { return reply_.get(); }
+  bool isError() const { return reply_->type == REDIS_REPLY_ERROR; }
+
+ private:
+  std::unique_ptr<redisReply, void (*)(void*)> reply_;
+};
+
+std::optional<RedisAddress> parseRedisAddress(const std::string& url) {
+  const std::string scheme = "redis://";
+  if (url.rfind(scheme, 0) != 0) return std::nullopt;
+  std::string rest = url.substr(scheme.size());
+  RedisAddress address;
+  const size_t slash = rest.find('/');
+  if (slash != std::string::npos) {
+    const std::string db = rest.substr(slash + 1);
+    char* end = nullptr;
+    const long n = std::strtol(db.c_str(), &end, 10);
+    if (db.empty() || *end != '\0' || n < 0 || n > 1000) return std::nullopt;
+    address.database = static_cast<int>(n);
+    rest.resize(slash);
+  }
+  const size_t colon = rest.rfind(':');
+  if (colon != std::string::npos) {
+    const std::string port = rest.substr(colon + 1);
+    char* end = nullptr;
+    const long n = std::strtol(port.c_str(), &end, 10);
+    if (port.empty() || *end != '\0' || n < 1 || n > 65535) return std::nullopt;
+    address.port = static_cast<int>(n);
+    rest.resize(colon);
+  }
+  if (rest.empty()) return std::nullopt;
+  address.host = rest;
+  return address;
+}
+
+RedisScoreStore::RedisScoreStore(const RedisAddress& address, Clock clock)
+    : address_(address), clock_(std::move(clock)) {}
+
+RedisScoreStore::~RedisScoreStore() {
+  for (redisContext* connection : idle_) redisFree(connection);
+}
+
+int64_t RedisScoreStore::nowSeconds() const {
+  return std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch()).count();
+}
+
+redisContext* RedisScoreStore::connect() {
+  redisContext* connection =
+      redisConnectWithTimeout(address_.host.c_str(), address_.port, kConnectTimeout);
+  if (connection == nullptr || connection->err != 0) {
+    const std::string why = connection != nullptr ? connection->errstr : "out of memory";
+    if (connection != nullptr) redisFree(connection);
+    throw StoreUnavailable("cannot reach Redis: " + why);
+  }
+  redisSetTimeout(connection, kCommandTimeout);
+  if (address_.database != 0) {
+    const std::string db = std::to_string(address_.database);
+    const char* argv[] = {"SELECT", db.c_str()};
+    const size_t lengths[] = {6, db.size()};
+    auto* reply = static_cast<redisReply*>(redisCommandArgv(connection, 2, argv, lengths));
+    const bool ok = reply != nullptr && reply->type != REDIS_REPLY_ERROR;
+    if (reply != nullptr) freeReplyObject(reply);
+    if (!ok) {
+      redisFree(connection);
+      throw StoreUnavailable("cannot select Redis database " + db);
+    }
+  }
+  return connection;
+}
+
+void RedisScoreStore::giveBack(redisContext* connection) {
+  std::lock_guard<std::mutex> lock(poolMutex_);
+  idle_.push_back(connection);
+}
+
+RedisScoreStore::Reply RedisScoreStore::command(const std::vector<std::string>& arguments) {
+  redisContext* connection = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(poolMutex_);
+    if (!idle_.empty()) {
+      connection = idle_.back();
+      idle_.pop_back();
+    }
+  }
+  if (connection == nullptr) connection = connect();
+  std::vector<const char*> argv;
+  std::vector<size_t> lengths;
+  for (const std::string& argument : arguments) {
+    argv.push_back(argument.data());
+    lengths.push_back(argument.size());
+  }
+  auto* reply = static_cast<redisReply*>(
+      redisCommandArgv(connection, static_cast<int>(argv.size()), argv.data(), lengths.data()));
+  if (reply == nullptr) {
+    // The connection failed or timed out: what it was doing is unknown to us, so it is not
+    // used again.
+    const std::string why = connection->errstr;
+    redisFree(connection);
+    throw StoreUnavailable("Redis did not answer: " + why);
+  }
+  giveBack(connection);
+  // Redis answering that it cannot serve just now (loading its data after a restart, busy with
+  // a script, a replica cut off from its primary) is the same to the caller as no answer.
+  if (reply->type == REDIS_REPLY_ERROR) {
+    const std::string error(reply->str, reply->len);
+    for (const char* transient : {"LOADING", "BUSY", "MASTERDOWN", "TRYAGAIN", "CLUSTERDOWN"}) {
+      if (error.rfind(transient, 0) == 0) {
+        freeReplyObject(reply);
+        throw StoreUnavailable("Redis cannot serve now: " + error);
+      }
+    }
+  }
+  return Reply(reply);
+}
+
+RedisScoreStore::Reply RedisScoreStore::runScript(
+    int script, const std::vector<std::string>& keysAndArguments) {
+  std::string hash;
+  {
+    std::lock_guard<std::mutex> lock(poolMutex_);
+    hash = scriptHashes_[script];
+  }
+  if (!hash.empty()) {
+    std::vector<std::string> call = {"EVALSHA", hash};
+    call.insert(call.end(), keysAndArguments.begin(), keysAndArguments.end());
+    Reply reply = command(call);
+    if (!reply.isError() || std::string(reply->str, reply->len).rfind("NOSCRIPT", 0) != 0) {
+      return reply;
+    }
+  }
+  // Not loaded yet, or Redis forgot it (a restart): load it and run it by its text.
+  Reply loaded = command({"SCRIPT", "LOAD", *kScripts[script]});
+  if (loaded->type == REDIS_REPLY_STRING) {
+    std::lock_guard<std::mutex> lock(poolMutex_);
+    scriptHashes_[script].assign(loaded->str, loaded->len);
+  }
+  std::vector<std::string> call = {"EVAL", *kScripts[script]};
+  call.insert(call.end(), keysAndArguments.begin(), keysAndArguments.end());
+  return command(call);
+}
+
+std::optional<SubmitResult> RedisScoreStore::submit(const Submission& submission) {
+  if (submission.mode < 1 || submission.mode > 3) return std::nullopt;
+  const Reply reply = runScript(
+      SubmitScript, {"5", kPurgeKey, kListKeys[0], kListKeys[1], kListKeys[2], kSequenceKey,
+                     std::to_string(nowSeconds()), std::to_string(kPurgeIntervalSeconds),
+                     std::to_string(submission.mode), scorePart(submission.score),
+                     rowPart(submission.level, submission.name)});
+  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4 ||
+      reply->element[3]->type != REDIS_REPLY_ARRAY) {
+    return std::nullopt;
+  }
+  SubmitResult result;
+  result.position = reply->element[0]->integer;
+  result.modeCount = reply->element[1]->integer;
+  result.purgeDate = formatPurgeDate(reply->element[2]->integer);
+  const redisReply& rows = *reply->element[3];
+  for (size_t i = 0; i < rows.elements; ++i) {
+    result.top.push_back(rowOf(std::string(rows.element[i]->str, rows.element[i]->len)));
+  }
+  return result;
+}
+
+bool RedisScoreStore::insertMany(const std::vector<Submission>& submissions) {
+  for (size_t start = 0; start < submissions.size(); start += kSeedBatch) {
+    std::vector<std::string> call = {"5",
+                                     kPurgeKey,
+                                     kListKeys[0],
+                                     kListKeys[1],
+                                     kListKeys[2],
+                                     kSequenceKey,
+                                     std::to_string(nowSeconds()),
+                                     std::to_string(kPurgeIntervalSeconds)};
+    for (size_t i = start; i < submissions.size() && i < start + kSeedBatch; ++i) {
+      const Submission& s = submissions[i];
+      if (s.mode < 1 || s.mode > 3) return false;
+      call.push_back(std::to_string(s.mode));
+      call.push_back(scorePart(s.score));
+      call.push_back(rowPart(s.level, s.name));
+    }
+    if (runScript(SeedScript, call).isError()) return false;
+  }
+  return true;
+}
+
+int64_t RedisScoreStore::count(int mode) {
+  if (mode < 1 || mode > 3) return 0;
+  const Reply reply = command({"ZCARD", kListKeys[mode - 1]});
+  return reply->type == REDIS_REPLY_INTEGER ? reply->integer : 0;
+}
+
+std::vector<ListedScore> RedisScoreStore::top(int mode) {
+  if (mode < 1 || mode > 3) return {};
+  const Reply reply =
+      runScript(TopScript, {"4", kPurgeKey, kListKeys[0], kListKeys[1], kListKeys[2],
+                            std::to_string(nowSeconds()), std::to_string(kPurgeIntervalSeconds),
+                            std::to_string(mode)});
+  std::vector<ListedScore> rows;
+  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2) return rows;
+  const redisReply& members = *reply->element[1];
+  for (size_t i = 0; i < members.elements; ++i) {
+    rows.push_back(rowOf(std::string(members.element[i]->str, members.element[i]->len)));
+  }
+  return rows;
+}
+
+std::string RedisScoreStore::lastPurgeDate() {
+  // The week starts with the first use of the store, as with a new database file.
+  command({"SET", kPurgeKey, std::to_string(nowSeconds()), "NX"});
+  const Reply reply = command({"GET", kPurgeKey});
+  if (reply->type != REDIS_REPLY_STRING) return formatPurgeDate(nowSeconds());
+  return formatPurgeDate(std::strtoll(reply->str, nullptr, 10));
+}
+
+bool RedisScoreStore::healthy() {
+  try {
+    const Reply reply = command({"PING"});
+    return reply->type == REDIS_REPLY_STATUS;
+  } catch (const StoreUnavailable&) {
+    return false;
+  }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/rank_index.h"
+#include "server/score_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The scores in SQLite, one table for the three modes, and one RankIndex a mode kept in step
+// with it: a score enters its index only after its row is committed, and a purge empties both.
+// The whole list is purged when a week has passed since the last purge. All operations are
+// safe to call from several threads at once.
+class SqliteScoreStore : public ScoreStore {
+ public:
+  // Opens (or creates) the database. Throws std::runtime_error when it cannot.
+  explicit SqliteScoreStore(const std::string& path, Clock clock = std::chrono::system_clock::now);
+  ~SqliteScoreStore() override;
+  SqliteScoreStore(const SqliteScoreStore&) = delete;
+  SqliteScoreStore& operator=(const SqliteScoreStore&) = delete;
+
+  // Stores the score and returns the list around it; nothing when the database failed (then
+  // nothing was stored).
+  std::optional<SubmitResult> submit(const Submission& submission) override;
+  // Stores many scores in one transaction; false when it failed and nothing changed.
+  bool insertMany(const std::vector<Submission>& submissions) override;
+  int64_t count(int mode) override;
+  std::vector<ListedScore> top(int mode) override;
+  std::string lastPurgeDate() override;
+  bool healthy() override { return true; }  // the file is opened at start-up
+
+ private:
+  void execute(const char* sql);
+  sqlite3_stmt* prepare(const char* sql);
+  void loadIndexes();
+  void startCheckpointer(const std::string& path);
+  void stopCheckpointer();
+  void purgeIfDue();
+  bool insertRow(const Submission& submission, int64_t posted, int64_t* id);
+  std::vector<ListedScore> topOf(int mode);
+
+  mutable std::mutex mutex_;
+  Clock clock_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* top_ = nullptr;
+  int64_t lastPurge_ = 0;  // seconds since the epoch
+  std::array<RankIndex, 3> ranks_;
+  // The best 20 of each mode, read from the table when first needed and then kept up to date
+  // from the rank of each new score; emptied by a purge or a bulk insert.
+  std::array<std::optional<std::vector<ListedScore>>, 3> topCache_;
+
+  // Copying the write-ahead log back into the database (and syncing it) happens on a thread of
+  // its own with its own connection, so no submission waits for it.
+  sqlite3* checkpointDb_ = nullptr;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool checkpointStopping_ = false;
+  std::thread checkpointer_;
+};
