@@ -60,11 +60,10 @@ constexpr Spot kModeCaptionSpots[3] = {{543, 560}, {540, 560}, {530, 555}};
 // How long each picture of the How To Play animation stays, in milliseconds.
 constexpr uint32_t kHelpFrameMs[4] = {1000, 600, 600, 1400};
 
-const char* const kFooterText = "Tessellix  -  more puzzles on our home page";
-
 void drawFooter() {
-  game.fontBlue16->drawStringCentered(kFooterText, 103, 914, 634, 0);
-  // The underline marks the link; its pressable area is a pixel larger each way.
+  // Centred on the panel, the words after "Visit " come to lie over the underline that marks
+  // the link; the link's pressable area is a pixel larger than the underline each way.
+  game.fontBlue16->drawStringCentered("Visit Tessellix on the web", 103, 914, 634, 0);
   fillRect(435, 658, 629, 660, 0.18f, 0.47f, 0.79f, 1.0f);
   game.fontBlue16->drawStringRight("Ver. 1.0", 908, 111, 0);
 }
