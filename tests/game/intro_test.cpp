@@ -230,4 +230,31 @@ TEST_F(IntroTest, ScreenShowsTheFallingPanelWhereItWasBeforeTheStepAndUnfoldingB
   EXPECT_GT(spriteMatch(screen, sheet::kTitleLogo, 220, 130), 0.95);
 }
 
+TEST_F(IntroTest, ScreenShowsTheStripsOpeningFromTheMiddleOverThePlainFill) {
+  skipIntro();
+  driver.frameStep = 8;
+  pressAt(220, 300);
+  driver.pointAt(1000, 10);
+  framesIn(driver, TitleMenu);
+  framesIn(driver, TitleZoomOut);
+  driver.frames(5);
+  ASSERT_EQ(game.screenState, ModeSlideIn);
+  const float slide = game.slide;
+  const int t = static_cast<int>(slide);
+  driver.frame();
+  const TgaImage screen = grabScreen(driver);
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    const sheet::SpriteRect& strip = sheet::kSlideStrips[i];
+    const int y = 225 + 60 * i;
+    EXPECT_GT(spriteMatch(screen, {strip.x1, strip.y1, strip.x1 + t, strip.y2},
+                          static_cast<int>(500 - slide), y),
+              0.95);
+    EXPECT_GT(spriteMatch(screen, {strip.x2 - t, strip.y1, strip.x2, strip.y2}, 500, y), 0.95);
+  }
+  // Beyond the strips' ends only the frame's fill shows: no scrolling background.
+  EXPECT_EQ(inkIn(screen, 0, 300, 500 - t - 4, 200), 0);
+  EXPECT_EQ(inkIn(screen, 500 + t + 4, 300, 1024 - 504 - t, 200), 0);
+}
+
 }  // namespace
