@@ -122,6 +122,22 @@ struct GameContext {
 
   // The key the name entry remembers as last pressed (the 0 key at start-up).
   int32_t nameEntryLastKey = 51;
+
+  // Title menu: the page whose sound last played, the mode the high-score page shows (kept for
+  // the whole run), and the How To Play animation's picture (1..4) with the clock it began at.
+  int32_t lastTitlePage = 0;
+  int32_t highScorePageMode = 2;
+  int32_t helpFrame = 1;
+  uint32_t helpFrameTime = 0;
+
+  // Intro and the title's transitions. The slide is shared by the unfolding buttons and the
+  // unfolding mode-select strips; the panel zoom by the zoom-out and the title's buttons.
+  float panelY = -570.0f;
+  float panelSpeed = 0.0f;
+  float logoScale = 0.0f;
+  float slide = 20.0f;
+  int32_t introButton = 0;
+  float panelZoom = 1.0f;
 };
 
 extern GameContext game;

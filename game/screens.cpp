@@ -2,14 +2,28 @@
 
 #include "game/game_context.h"
 #include "game/screens/exit_screen.h"
+#include "game/screens/intro.h"
 #include "game/screens/mode_select.h"
 #include "game/screens/play_screen.h"
+#include "game/screens/title_menu.h"
 #include "media/input/input.h"
 
 namespace {
 
 ScreenHandlers makeTable(int state) {
   switch (state) {
+    case IntroPanel:
+      return {drawIntroPanel, nullptr};
+    case IntroLogo:
+      return {drawIntroLogo, nullptr};
+    case IntroButtons:
+      return {drawIntroButtons, nullptr};
+    case TitleMenu:
+      return {drawTitleMenu, titleMenuInput};
+    case TitleZoomOut:
+      return {drawTitleZoomOut, titleMenuInput};
+    case ModeSlideIn:
+      return {drawModeSlideIn, titleMenuInput};
     case ModeSelect:
       return {drawModeSelect, modeSelectInput};
     case Playing:

@@ -109,7 +109,12 @@ TEST_F(SparkleAnimation, CounterWrapsFrom999To1SoAStarWaitsLongerAcrossTheWrap) 
 // The real game, drawing on its yellow background.
 class SparklesOnScreen : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(driver.started()) << driver.startError(); }
+  void SetUp() override {
+    ASSERT_TRUE(driver.started()) << driver.startError();
+    // A state number no screen has: the frames show the background fill alone, with the
+    // sparkles and the pointer over it.
+    game.screenState = kScreenStateCount;
+  }
 
   TgaImage grab() {
     const std::string path = driver.folder.file("grab.tga");

@@ -186,8 +186,19 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, double w
     if (te.width + 2 * pad <= w && te.height + 2 * pad <= h) break;
     size *= 0.95;
   }
+  cairo_restore(cr);
   const double px = x + (w - te.width) / 2 - te.x_bearing;
   const double py = y + (h - te.height) / 2 - te.y_bearing;
+  drawTextAt(cr, text, px, py, size, s);
+}
+
+void drawTextAt(cairo_t* cr, const std::string& text, double px, double py, double size,
+                const TextStyle& s) {
+  cairo_save(cr);
+  useFace(cr, s.face);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, text.c_str(), &te);
   auto path = [&](cairo_t* c) {
     useFace(c, s.face);
     cairo_set_font_size(c, size);

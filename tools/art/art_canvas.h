@@ -87,6 +87,9 @@ inline void drawText(cairo_t* cr, const std::string& text, const sheet::SpriteRe
                      const TextStyle& style) {
   drawText(cr, text, r.x1, r.y1, r.width(), r.height(), style);
 }
+// Letters `text` at one size with its baseline starting at (px, py).
+void drawTextAt(cairo_t* cr, const std::string& text, double px, double py, double size,
+                const TextStyle& style);
 
 // Simple shapes centred on (cx, cy) with the given radius, as paths.
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,

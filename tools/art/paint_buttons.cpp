@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "game/catalogue/sprite_catalogue.h"
@@ -41,6 +42,48 @@ TextStyle labelStyle() {
 void label(cairo_t* cr, const SpriteRect& r, const char* text) {
   ClipScope clip(cr, r);
   drawText(cr, text, r, labelStyle());
+}
+
+// The six labels of the title's button column read as one set: one size and one outline for
+// all, and one baseline on the button, whatever the size of each label's rectangle. The title
+// draws each rectangle at its own height on its button (13 pixels below the button's top, 11
+// for Options), so the baseline is chosen in the button's terms: the largest size at which
+// every label, with its ascenders, descenders and outline, fits its rectangle on one common
+// baseline.
+void titleLabels(cairo_t* cr) {
+  const char* const titles[6] = {"Play",    "High Scores", "How To Play",
+                                 "Options", "Credits",     "Quit"};
+  constexpr int kTopOnButton[6] = {13, 13, 13, 11, 13, 13};
+  const TextStyle style = labelStyle();
+  const double pad = style.outlineWidth;
+  cairo_text_extents_t te[6];
+  double size = style.size;
+  double baseline = 0;
+  cairo_save(cr);
+  useFace(cr, style.face);
+  for (; size > 6; size *= 0.98) {
+    cairo_set_font_size(cr, size);
+    double highest = -1e9, lowest = 1e9;  // the baselines every label allows
+    bool fits = true;
+    for (int i = 0; i < 6; ++i) {
+      const SpriteRect& r = sheet::kTitleLabels[i];
+      cairo_text_extents(cr, titles[i], &te[i]);
+      fits = fits && te[i].width + 2 * pad <= r.width();
+      highest = std::max(highest, kTopOnButton[i] + pad - te[i].y_bearing);
+      lowest =
+          std::min(lowest, kTopOnButton[i] + r.height() - pad - te[i].height - te[i].y_bearing);
+    }
+    // A whole-pixel baseline, so that every label's edges fall alike on the pixel grid.
+    baseline = std::ceil(highest);
+    if (fits && baseline <= lowest) break;
+  }
+  cairo_restore(cr);
+  for (int i = 0; i < 6; ++i) {
+    const SpriteRect& r = sheet::kTitleLabels[i];
+    ClipScope clip(cr, r);
+    const double px = std::round(r.x1 + (r.width() - te[i].width) / 2 - te[i].x_bearing);
+    drawTextAt(cr, titles[i], px, r.y1 + baseline - kTopOnButton[i], size, style);
+  }
 }
 
 // A chunky arrow pointing right (dir 1) or left (dir -1).
@@ -194,8 +237,7 @@ void webPageButton(cairo_t* cr) {
 void paintButtons(cairo_t* cr) {
   pill(cr, sheet::kButton, pal::kBlueLight, pal::kBlueDark);
   pill(cr, sheet::kButtonOpen, pal::kOrangeLight, pal::kOrangeDark);
-  const char* titles[6] = {"Play", "High Scores", "How To Play", "Options", "Credits", "Quit"};
-  for (int i = 0; i < 6; ++i) label(cr, sheet::kTitleLabels[i], titles[i]);
+  titleLabels(cr);
   {
     // The close label is narrow: a thinner outline leaves room for bigger letters.
     ClipScope clip(cr, sheet::kLabelClose);

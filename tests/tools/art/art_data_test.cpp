@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -134,6 +135,43 @@ TEST_F(SpriteSheetData, ScrollingPatternRepeatsEvery73PixelsBothWays) {
       if (y + p < a.y2) differing += !samePixel(x, y, x, y + p);
     }
   EXPECT_EQ(differing, 0);
+}
+
+// The height of a label's first letter, a capital on every title button: the rows of its light
+// fill over the left half of the letter (clear of the tail of a Q), found as the first run of
+// columns holding fill.
+int capitalHeight(const TestPicture& colour, const TestPicture& alpha, const SpriteRect& r) {
+  auto isFill = [&](int x, int y) {
+    const uint8_t* c = colour.at(x, y);
+    return alpha.at(x, y)[0] >= 200 && std::min({c[0], c[1], c[2]}) >= 170;
+  };
+  auto columnHasFill = [&](int x) {
+    for (int y = r.y1; y < r.y2; ++y)
+      if (isFill(x, y)) return true;
+    return false;
+  };
+  int left = r.x1;
+  while (left < r.x2 && !columnHasFill(left)) ++left;
+  int right = left;
+  while (right < r.x2 && columnHasFill(right)) ++right;
+  int top = r.y2, bottom = r.y1 - 1;
+  for (int x = left; x <= (left + right) / 2; ++x)
+    for (int y = r.y1; y < r.y2; ++y)
+      if (isFill(x, y)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  return bottom - top + 1;
+}
+
+TEST_F(SpriteSheetData, TitleLabelsShareOneCapitalHeight) {
+  int heights[6];
+  for (int i = 0; i < 6; ++i) heights[i] = capitalHeight(*colour_, *alpha_, sheet::kTitleLabels[i]);
+  const auto [low, high] = std::minmax_element(heights, heights + 6);
+  EXPECT_GE(*low, 10);  // lettering was found at all
+  EXPECT_LE(*high - *low, 1) << "Play " << heights[0] << ", High Scores " << heights[1]
+                             << ", How To Play " << heights[2] << ", Options " << heights[3]
+                             << ", Credits " << heights[4] << ", Quit " << heights[5];
 }
 
 TEST(PackagePictures, HaveTheSizesAndAreasTheScreensUse) {
