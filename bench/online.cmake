@@ -2,5 +2,7 @@
 # server's former thread-per-connection front is built beside it as the baseline.
 pkg_check_modules(BENCH_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_executable(bench_online_load ${CMAKE_CURRENT_SOURCE_DIR}/online_load.cpp
-                                 ${CMAKE_CURRENT_SOURCE_DIR}/httplib_front.cpp)
+                                 ${CMAKE_CURRENT_SOURCE_DIR}/httplib_front.cpp
+                                 ${PROJECT_SOURCE_DIR}/tests/server/redis_fixture.cpp)
+target_include_directories(bench_online_load PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(bench_online_load PRIVATE tx_scored tx_online PkgConfig::BENCH_HTTPLIB)

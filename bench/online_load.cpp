@@ -1,5 +1,5 @@
 // bench_online_load [--scores N[,N...]] [--requests M] [--clients C] [--seconds S]
-//                   [--engines old|new|both] [--slow K]
+//                   [--engines old|new|both] [--slow K] [--redis on [--appendfsync always]]
 //
 // Measures the reference score server on 127.0.0.1 only. For each list size N it seeds a fresh
 // database with N random scores (one transaction), starts the server in-process on a free
@@ -9,6 +9,8 @@
 // submissions per second and the p50/p99 latency of one whole exchange, on the server's
 // event-driven front and on its former thread-per-connection front (the ratio of the two), and
 // once more on the event-driven front with K slow connections open from 127.0.0.2 and up.
+// With --redis on, the same load on the Redis store (a redis-server the benchmark starts), with
+// one server instance and with two sharing it.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -33,9 +35,11 @@
 #include "httplib_front.h"
 #include "online/net_online_scores.h"
 #include "online/socket_exchange.h"
+#include "server/redis_score_store.h"
 #include "server/request_handler.h"
 #include "server/score_server.h"
 #include "server/sqlite_score_store.h"
+#include "tests/server/redis_fixture.h"
 
 namespace {
 
@@ -48,6 +52,8 @@ struct Options {
   double seconds = 30;
   std::string engines = "both";  // old, new or both
   int slow = 1000;               // slow connections open during a last run on the new front
+  bool redis = false;            // also the Redis store, one instance and two
+  std::string appendfsync = "everysec";
 };
 
 Options parse(int argc, char** argv) {
@@ -66,6 +72,10 @@ Options parse(int argc, char** argv) {
       o.clients = std::clamp(std::stoi(value), 1, 64);
     } else if (flag == "--engines") {
       o.engines = value;
+    } else if (flag == "--redis") {
+      o.redis = value == "on";
+    } else if (flag == "--appendfsync") {
+      o.appendfsync = value;
     } else if (flag == "--slow") {
       o.slow = std::clamp(std::stoi(value), 0, 5000);
     } else if (flag == "--seconds") {
@@ -132,18 +142,12 @@ class SlowClients {
   std::thread trickler_;
 };
 
-// Runs the load on one front and prints its figures; returns the submissions per second.
-template <typename Front>
-double loadFront(const char* name, long scoreCount, double seedSeconds, const Options& options,
-                 Front& server, int slow) {
-  const int port = server.bind("127.0.0.1", 0);
-  if (port <= 0) {
-    std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
-    std::exit(1);
-  }
-  std::thread serving([&server] { server.run(); });
+// Runs the load on servers already listening on these ports (the clients take turns) and
+// prints its figures; returns the submissions per second.
+double loadPorts(const char* name, const std::vector<int>& ports, long scoreCount,
+                 double seedSeconds, const Options& options, int slow) {
   std::unique_ptr<SlowClients> slowClients;
-  if (slow > 0) slowClients = std::make_unique<SlowClients>(port, slow);
+  if (slow > 0) slowClients = std::make_unique<SlowClients>(ports.front(), slow);
 
   std::atomic<long> next{0};
   std::atomic<long> failures{0};
@@ -154,6 +158,7 @@ double loadFront(const char* name, long scoreCount, double seedSeconds, const Op
   for (int c = 0; c < options.clients; ++c) {
     clients.emplace_back([&, c] {
       std::mt19937 mine(static_cast<unsigned>(c) + 1);
+      const int port = ports[static_cast<size_t>(c) % ports.size()];
       auto service = NetOnlineScores::create(ServerEndpoint{"127.0.0.1", port, 10000});
       std::vector<uint8_t> reply(32768);
       while (next.fetch_add(1) < options.requests && Clock::now() < deadline) {
@@ -184,8 +189,6 @@ double loadFront(const char* name, long scoreCount, double seedSeconds, const Op
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   const size_t slowOpen = slowClients ? slowClients->count() : 0;
   slowClients.reset();
-  server.stop();
-  serving.join();
 
   std::vector<double> all;
   for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
@@ -203,12 +206,23 @@ double loadFront(const char* name, long scoreCount, double seedSeconds, const Op
   return rate;
 }
 
-void runLoad(long scoreCount, const Options& options) {
-  const auto folder = std::filesystem::temp_directory_path() / "tx_bench_online";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  SqliteScoreStore store((folder / "scores.sqlite").string());
+// Serves with one front while the load runs.
+template <typename Front>
+double loadFront(const char* name, long scoreCount, double seedSeconds, const Options& options,
+                 Front& server, int slow) {
+  const int port = server.bind("127.0.0.1", 0);
+  if (port <= 0) {
+    std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
+    std::exit(1);
+  }
+  std::thread serving([&server] { server.run(); });
+  const double rate = loadPorts(name, {port}, scoreCount, seedSeconds, options, slow);
+  server.stop();
+  serving.join();
+  return rate;
+}
 
+std::vector<Submission> makeSeed(long scoreCount) {
   std::mt19937 random(2026);
   std::vector<Submission> seed;
   seed.reserve(static_cast<size_t>(scoreCount));
@@ -217,6 +231,42 @@ void runLoad(long scoreCount, const Options& options) {
                               1 + static_cast<int>(random() % 30),
                               static_cast<uint32_t>(random() % 50000000), randomName(random)});
   }
+  return seed;
+}
+
+// The same load on the Redis store: one server instance, then two sharing the one Redis, which
+// the benchmark runs itself.
+void runRedisLoad(long scoreCount, const Options& options) {
+  RedisProcess redis(options.appendfsync);
+  const RedisAddress address = *parseRedisAddress(redis.url());
+  const auto seedStart = Clock::now();
+  if (!RedisScoreStore(address).insertMany(makeSeed(scoreCount))) {
+    std::fprintf(stderr, "seeding Redis failed\n");
+    std::exit(1);
+  }
+  const double seedSeconds = std::chrono::duration<double>(Clock::now() - seedStart).count();
+  ServerLimits limits;
+  limits.submissionsPerMinute = 0;
+  {
+    RedisScoreStore store(address);
+    ScoreServer front(store, limits);
+    const std::string name = "redis (appendfsync " + options.appendfsync + "), one instance";
+    loadFront(name.c_str(), scoreCount, seedSeconds, options, front, 0);
+  }
+  RedisScoreStore storeA(address), storeB(address);
+  ScoreServer frontA(storeA, limits), frontB(storeB, limits);
+  const std::vector<int> ports = {frontA.bind("127.0.0.1", 0), frontB.bind("127.0.0.1", 0)};
+  loadPorts("redis, two instances", ports, scoreCount, seedSeconds, options, 0);
+}
+
+void runLoad(long scoreCount, const Options& options) {
+  const auto folder = std::filesystem::temp_directory_path() / "tx_bench_online";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  SqliteScoreStore store((folder / "scores.sqlite").string());
+
+  std::mt19937 random(2027);
+  std::vector<Submission> seed = makeSeed(scoreCount);
   const auto seedStart = Clock::now();
   if (!store.insertMany(seed)) {
     std::fprintf(stderr, "seeding failed\n");
@@ -295,6 +345,9 @@ void runLoad(long scoreCount, const Options& options) {
 
 int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
-  for (const long count : options.scoreCounts) runLoad(std::clamp(count, 0L, 5000000L), options);
+  for (const long count : options.scoreCounts) {
+    runLoad(std::clamp(count, 0L, 5000000L), options);
+    if (options.redis) runRedisLoad(std::clamp(count, 0L, 5000000L), options);
+  }
   return 0;
 }

@@ -33,7 +33,8 @@ int freePort() {
 
 }  // namespace
 
-RedisProcess::RedisProcess() : port_(freePort()) {
+RedisProcess::RedisProcess(const std::string& appendfsync)
+    : appendfsync_(appendfsync), port_(freePort()) {
   folder_ = (std::filesystem::temp_directory_path() /
              ("tx_redis_" + std::to_string(::getpid()) + "_" + std::to_string(port_)))
                 .string();
@@ -56,8 +57,8 @@ bool RedisProcess::start() {
     const int devnull = ::open("/dev/null", O_WRONLY);
     ::dup2(devnull, STDOUT_FILENO);
     ::execlp("redis-server", "redis-server", "--port", port.c_str(), "--bind", "127.0.0.1", "--dir",
-             folder_.c_str(), "--save", "", "--appendonly", "yes", "--appendfsync", "always",
-             "--daemonize", "no", "--protected-mode", "no", nullptr);
+             folder_.c_str(), "--save", "", "--appendonly", "yes", "--appendfsync",
+             appendfsync_.c_str(), "--daemonize", "no", "--protected-mode", "no", nullptr);
     ::_exit(127);
   }
   for (int i = 0; i < 200; ++i) {

@@ -6,11 +6,11 @@
 #include <vector>
 
 // A real redis-server on a free port of 127.0.0.1, with its files in a temporary folder and the
-// append-only file on (every write synced before it is acknowledged). Stopped on destruction;
-// it can be stopped and started again on the same port and folder.
+// append-only file on (by default every write synced before it is acknowledged). Stopped on
+// destruction; it can be stopped and started again on the same port and folder.
 class RedisProcess {
  public:
-  RedisProcess();
+  explicit RedisProcess(const std::string& appendfsync = "always");
   ~RedisProcess();
   RedisProcess(const RedisProcess&) = delete;
   RedisProcess& operator=(const RedisProcess&) = delete;
@@ -26,6 +26,7 @@ class RedisProcess {
   std::vector<std::string> listCommand(const std::string& words) const;
 
  private:
+  std::string appendfsync_;
   std::string folder_;
   int port_ = 0;
   pid_t pid_ = -1;
