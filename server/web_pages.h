@@ -1,12 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class ScoreStore;
 
 // The small web site the game's links open when the site root points at this server: a home
-// page, the game's page, and the online list of a mode ("/scores.php?gid=tsx&d=N").
+// page, the game's page, and the online list of a mode ("/scores.php?gid=tsx&d=N"). Plain HTML
+// with its style inline, no scripts, readable from a phone's width to a desktop's.
 std::string homePage();
 std::string gamePage();
-// The list of mode d (1 to 3) as HTML; nothing for any other mode.
+// The list of mode d (1 to 3) as HTML, the same best twenty the game shows; nothing for any
+// other mode.
 std::string scoresPage(ScoreStore& store, const std::string& mode);
+
+// Text made safe to stand in HTML, in element content and in quoted attributes.
+std::string escapeHtml(const std::string& text);
+// A number with a comma between groups of three digits, as the game writes scores: 1,234,567.
+std::string groupThousands(uint64_t value);

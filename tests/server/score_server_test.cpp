@@ -169,7 +169,9 @@ TEST_F(ScoreServerTest, ServesTheGamesWebPages) {
   } cases[] = {
       {"/", 200, "/scores.php?gid=tsx&amp;d=1"},
       {"/games/tessellix", 200, "Tessellix"},
-      {"/scores.php?gid=tsx&d=2", 200, "<td>WEB PLAYER</td><td>4</td><td>777</td>"},
+      {"/scores.php?gid=tsx&d=2", 200,
+       "<td class=\"name\">WEB PLAYER</td><td class=\"number\">4</td><td "
+       "class=\"number\">777</td>"},
       {"/scores.php?gid=tsx&d=1", 200, "Last Purge: "},
       {"/scores.php?gid=tsx&d=4", 404, ""},
       {"/scores.php", 404, ""},
