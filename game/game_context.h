@@ -120,8 +120,16 @@ struct GameContext {
   PuzzleState puzzle;
   HighScoreTable highScores;
 
-  // The key the name entry remembers as last pressed (the 0 key at start-up).
+  // The key the name entry remembers as last pressed (the 0 key at start-up), and its key
+  // latch: on from an append or removal until that key is let go.
   int32_t nameEntryLastKey = 51;
+  bool nameEntryKeyLatch = false;
+
+  // The name that goes with an online submission, copied from playerName when a name is entered.
+  char onlinePlayerName[15] = {};
+
+  // Zoom of the title's menu panel in its zoom-out; the options panel's buttons reset it.
+  float panelZoom = 1.0f;
 };
 
 extern GameContext game;
