@@ -36,3 +36,7 @@ bool pixelIs(const TgaImage& screen, int x, int y, int r, int g, int b, int tole
 
 // Pixels of the box (x, y, w, h) that differ from the background's warm yellow.
 int inkIn(const TgaImage& screen, int x, int y, int w, int h);
+
+// Pixels of the box (x, y, w, h) whose colour is (r, g, b), each channel within `tolerance`.
+int pixelsOfColour(const TgaImage& screen, int x, int y, int w, int h, int r, int g, int b,
+                   int tolerance = 24);
