@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/game_context.h"
+#include "online/form_encoding.h"
+#include "online/net_online_scores.h"
 #include "puzzle/board.h"
 #include "puzzle/rule_sound.h"
 #include "tests/support/game_driver.h"
@@ -70,4 +74,19 @@ inline std::string programFile(const GameDriver& driver, const std::string& name
 // glyphs sit below the top of their line box, so the band starts 8 pixels down.
 inline int greenInRow(const TgaImage& screen, int row) {
   return pixelsOfColour(screen, 120, 258 + 35 * (row - 1), 786, 30, 0, 127, 0, 30);
+}
+
+// Submissions stay in the online service instead of going out: no worker starts, so the request
+// built for the server stays readable (the service ends Failed, as without a network).
+inline void keepSubmissionsOffline() {
+  game.onlineScores->setThreadStarterForTesting([](std::function<void()>) { return false; });
+}
+
+// The fields of the last submission, decoded; empty when none was built.
+inline std::map<std::string, std::string> submittedFields() {
+  std::map<std::string, std::string> fields;
+  if (auto parsed = parseFormBody(game.onlineScores->body())) {
+    for (auto& [name, value] : *parsed) fields[name] = value;
+  }
+  return fields;
 }
