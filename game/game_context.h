@@ -120,8 +120,13 @@ struct GameContext {
   PuzzleState puzzle;
   HighScoreTable highScores;
 
-  // The key the name entry remembers as last pressed (the 0 key at start-up).
+  // The key the name entry remembers as last pressed (the 0 key at start-up), and its key
+  // latch: on from an append or removal until that key is let go.
   int32_t nameEntryLastKey = 51;
+  bool nameEntryKeyLatch = false;
+
+  // The name that goes with an online submission, copied from playerName when a name is entered.
+  char onlinePlayerName[15] = {};
 
   // Title menu: the page whose sound last played, the mode the high-score page shows (kept for
   // the whole run), and the How To Play animation's picture (1..4) with the clock it began at.
@@ -131,7 +136,8 @@ struct GameContext {
   uint32_t helpFrameTime = 0;
 
   // Intro and the title's transitions. The slide is shared by the unfolding buttons and the
-  // unfolding mode-select strips; the panel zoom by the zoom-out and the title's buttons.
+  // unfolding mode-select strips; the panel zoom by the zoom-out and the title's buttons (the
+  // options panel's buttons reset it).
   float panelY = -570.0f;
   float panelSpeed = 0.0f;
   float logoScale = 0.0f;

@@ -1,7 +1,9 @@
 #include "game/screens.h"
 
 #include "game/game_context.h"
+#include "game/screens/confirm_dialog.h"
 #include "game/screens/exit_screen.h"
+#include "game/screens/high_scores.h"
 #include "game/screens/intro.h"
 #include "game/screens/mode_select.h"
 #include "game/screens/play_screen.h"
@@ -28,6 +30,8 @@ ScreenHandlers makeTable(int state) {
       return {drawModeSelect, modeSelectInput};
     case Playing:
       return {drawPlayScreen, playInput};
+    case HighScores:
+      return {drawHighScores, confirmDialogInput};
     case ExitScreen:
       return {drawExitScreen, handleExitScreenInput};
     case OnlineScores:

@@ -6,6 +6,7 @@
 
 #include "game/assets.h"
 #include "game/game_context.h"
+#include "game/player_file.h"
 #include "game/sparkles.h"
 #include "media/input/input.h"
 #include "media/package/resource_package.h"
@@ -49,6 +50,7 @@ bool startUp() {
   game.puzzle.random.seed(getMilliseconds());
   resetSparkles();
   loadHighScores(game.highScores);
+  loadPlayerName(game.playerName);
   game.frameNow = game.startTime = getMilliseconds();
   loadStartupPictures();
   game.window->resetView();

@@ -1,13 +1,116 @@
 #include "game/screens/confirm_dialog.h"
 
+#include <cstring>
+#include <string>
+
+#include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
-#include "game/screens.h"
+#include "game/player_file.h"
+#include "game/screens/name_entry.h"
+#include "game/ui/button.h"
+#include "game/ui/sprite_blit.h"
+#include "media/text/truetype_text.h"
+#include "online/net_online_scores.h"
 
-void drawConfirmDialog() {}
+namespace {
 
-void confirmDialogInput(int, int) {
-  if (!isPressed()) return;
+const Button kYes{{296, 412, 500, 455}, 285, 396};
+const Button kNo{{529, 412, 735, 455}, 517, 396};
+
+void playGroupSelect() {
+  playRuleSound(game.puzzle, RuleSound::GroupSelect);
+}
+
+void drawUploadQuestion() {
+  game.fontNavy24->drawParagraph("Would you like to upload your score to the web?", 283, 740, 247,
+                                 2, 0.0f);
+  fillRect(300, 345, 724, 390, 0.0f, 0.0f, 0.0f, 1.0f);
+  const std::string name(game.playerName, strnlen(game.playerName, kPlayerNameMaxLength));
+  game.fontBlue24->drawString(name.c_str(), 305, 345, 0.0f);
+  // The name in the box can be corrected as on the name entry; Enter sends.
+  editPlayerName();
+}
+
+// Yes to the quit question: the game is left where it stands and its score is kept nowhere.
+void abandonGame() {
+  game.screenState = IntroLogo;
+  game.titlePage = 0;
+  game.puzzle.level = 1;
+  game.puzzle.score = 0;
+  // A name entry left open by the abandoned game must not open at the next game's end.
+  game.puzzle.nameEntryActive = false;
   game.confirmQuit = false;
+  playGroupSelect();
+}
+
+void declineUpload() {
   game.askUpload = false;
-  game.clickLatch = true;
+  playGroupSelect();
+  game.screenState = ModeSelect;
+}
+
+}  // namespace
+
+void acceptUpload() {
+  takePlayerName();
+  savePlayerName(game.playerName);
+  ScoreSubmission submission;
+  submission.gameMode = game.puzzle.gameMode;
+  submission.level = game.puzzle.level;
+  submission.score = game.puzzle.score;
+  submission.playerName.assign(game.onlinePlayerName,
+                               strnlen(game.onlinePlayerName, kPlayerNameMaxLength));
+  if (game.onlineScores != nullptr) game.onlineScores->submitScoreAndFetchList(submission);
+  game.askUpload = false;
+  game.screenState = OnlineScores;
+}
+
+void drawConfirmDialog() {
+  darkenScreen();
+  blitSpriteZoomed(sheet::kDialogPanel, 260, 226, 1.0f, 1.0f);
+  if (game.confirmQuit) {
+    game.fontNavy24->drawParagraph("Are you sure you want to quit the current game?", 283, 740, 269,
+                                   2, 0.0f);
+  } else if (game.askUpload) {
+    drawUploadQuestion();
+  }
+  blitSprite(sheet::kButton, 294, 408);
+  blitSprite(sheet::kLabelYes, 365, 418);
+  blitSprite(sheet::kButton, 529, 408);
+  blitSprite(sheet::kLabelNo, 610, 418);
+}
+
+void confirmDialogInput(int x, int y) {
+  // On the high-score screen this runs before the upload question is open too; its buttons
+  // are not there yet, so they neither act nor show the sparkles.
+  if (!game.confirmQuit && !game.askUpload) return;
+  switch (updateButton(kYes, x, y)) {
+    case ButtonEvent::Pressed:
+      if (game.confirmQuit) {
+        abandonGame();
+      } else {
+        acceptUpload();
+        playGroupSelect();
+      }
+      return;
+    case ButtonEvent::Hovered:
+      return;
+    case ButtonEvent::Away:
+      break;
+  }
+  switch (updateButton(kNo, x, y)) {
+    case ButtonEvent::Pressed:
+      if (game.confirmQuit) {
+        game.confirmQuit = false;
+        playGroupSelect();
+      } else {
+        declineUpload();
+      }
+      return;
+    case ButtonEvent::Hovered:
+      return;
+    case ButtonEvent::Away:
+      hideSparkles();
+      break;
+  }
 }

@@ -1,12 +1,146 @@
 #include "game/screens/options_panel.h"
 
+#include "game/assets.h"
+#include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
-#include "game/screens.h"
+#include "game/ui/button.h"
+#include "game/ui/music_track.h"
+#include "game/ui/sprite_blit.h"
+#include "media/text/truetype_text.h"
+#include "media/window/render_window.h"
 
-void drawOptionsPanel() {}
+namespace {
 
-void optionsPanelInput(int, int) {
-  if (!isPressed()) return;
+constexpr ScreenArea kFullScreenBox{610, 280, 639, 309};
+// The bars share their x range; the pressed segment comes from x alone.
+constexpr int kBarLeft = 463;
+constexpr int kBarRight = 733;
+constexpr ScreenArea kSoundBar{kBarLeft, 327, kBarRight, 353};
+constexpr ScreenArea kMusicBar{kBarLeft, 366, kBarRight, 393};
+constexpr ScreenArea kSoundIcon{292, 322, 330, 355};
+constexpr ScreenArea kMusicIcon{292, 363, 330, 396};
+
+const Button kClose{{406, 410, 608, 454}, 394, 398};
+const Button kResume{{296, 412, 500, 455}, 285, 396};
+const Button kQuit{{529, 412, 735, 455}, 517, 396};
+
+void playGroupSelect() {
+  playRuleSound(game.puzzle, RuleSound::GroupSelect);
+}
+
+// Ten segments, each with a 3-pixel black outline that overlaps its neighbour's; lit up to the
+// volume's tenth.
+void drawVolumeBar(int top, int volume) {
+  for (int i = 1; i <= 10; ++i) {
+    const int v = 462 + 27 * i;
+    fillRect(v - 27, top, v + 3, top + 30, 0.0f, 0.0f, 0.0f, 1.0f);
+    if (i <= volume / 10) {
+      fillRect(v - 24, top + 3, v, top + 27, 0.39f, 0.67f, 0.99f, 1.0f);
+    } else {
+      fillRect(v - 24, top + 3, v, top + 27, 0.7f, 0.58f, 0.3f, 1.0f);
+    }
+  }
+}
+
+// The volume a press at x on a bar sets: the first segment gives 10, never 0; the tenth runs
+// to the bar's right edge.
+int volumeAt(int x) {
+  const int segment = (x - 462) / 27 + 1;
+  return 10 * (segment > 10 ? 10 : segment);
+}
+
+// The full-screen box, the bars and the mute icons; at most one of them takes a press.
+void settingsInput(int x, int y) {
+  if (isPressedOn(kFullScreenBox, x, y)) {
+    game.fullScreen = !game.fullScreen;
+    // A switch the window refuses leaves the setting toggled all the same.
+    game.window->setFullScreen(game.fullScreen);
+    game.clickLatch = true;
+  } else if (x >= kBarLeft && x <= kBarRight) {
+    if (isPressedOn(kSoundBar, x, y)) {
+      game.soundVolume = volumeAt(x);
+      game.clickLatch = true;
+      applyVolumes();
+      playGroupSelect();  // at the new volume, as a sample of it
+    } else if (isPressedOn(kMusicBar, x, y)) {
+      game.musicVolume = volumeAt(x);
+      game.clickLatch = true;
+      applyVolumes();
+    }
+  } else if (isPressedOn(kSoundIcon, x, y)) {
+    game.soundVolume = 0;
+    game.clickLatch = true;
+    applyVolumes();
+  } else if (isPressedOn(kMusicIcon, x, y)) {
+    game.musicVolume = 0;
+    game.clickLatch = true;
+    applyVolumes();
+  }
+}
+
+void closePanel() {
+  game.panelZoom = 1.0f;
   game.optionsOpen = false;
-  game.clickLatch = true;
+}
+
+void titleButtonsInput(int x, int y) {
+  if (updateButton(kClose, x, y) != ButtonEvent::Pressed) return;
+  closePanel();
+  game.titlePage = 0;
+  playGroupSelect();
+}
+
+void playButtonsInput(int x, int y) {
+  if (updateButton(kResume, x, y) == ButtonEvent::Pressed) {
+    closePanel();
+    playGroupSelect();
+    return;
+  }
+  if (updateButton(kQuit, x, y) == ButtonEvent::Pressed) {
+    closePanel();
+    game.confirmQuit = true;
+    playGroupSelect();
+    // The title theme comes back as soon as the question is asked, whatever the answer.
+    switchMusicTrack("theme.ogg");
+  }
+}
+
+}  // namespace
+
+void drawOptionsPanel() {
+  darkenScreen();
+  blitSpriteZoomed(sheet::kDialogPanel, 260, 226, 1.0f, 1.0f);
+  blitSpriteZoomed(sheet::kOptionsHeading, 230, 170, 1.0f, 1.0f);
+
+  game.fontNavy24->drawString("FullScreen", 390, 275, 0.0f);
+  fillRect(608, 278, 642, 312, 0.0f, 0.0f, 0.0f, 1.0f);
+  fillRect(611, 281, 639, 309, 0.7f, 0.58f, 0.3f, 1.0f);
+  if (game.fullScreen) game.fontBlue24->drawString("X", 613, 274, 0.0f);
+
+  game.fontBlue16->drawString("Sound ", 353, 324, 0.0f);
+  blitSprite(sheet::kSpeakerIcon, 290, 319);
+  drawVolumeBar(325, game.soundVolume);
+
+  game.fontBlue16->drawString("Music ", 353, 364, 0.0f);
+  blitSprite(sheet::kSpeakerIcon, 290, 360);
+  drawVolumeBar(365, game.musicVolume);
+
+  if (game.screenState == TitleMenu) {
+    blitSprite(sheet::kButton, 407, 408);
+    blitSprite(sheet::kLabelClose, 487, 418);
+  } else if (game.screenState == Playing) {
+    blitSprite(sheet::kButton, 294, 408);
+    blitSprite(sheet::kLabelResume, 335, 418);
+    blitSprite(sheet::kButton, 529, 408);
+    blitSprite(sheet::kLabelQuitGame, 545, 418);
+  }
+}
+
+void optionsPanelInput(int x, int y) {
+  settingsInput(x, y);
+  if (game.screenState == TitleMenu) {
+    titleButtonsInput(x, y);
+  } else if (game.screenState == Playing) {
+    playButtonsInput(x, y);
+  }
 }

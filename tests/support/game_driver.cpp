@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
 
 #include "game/frame_loop.h"
 #include "game/game_context.h"
@@ -20,6 +21,10 @@ GameDriver::GameDriver(const GameDriverOptions& options) : frameStep(options.fra
   const std::string data = options.dataFolder.empty() ? builtDataFolder() : options.dataFolder;
   std::error_code linkError;
   std::filesystem::create_directory_symlink(data, folder.file("data"), linkError);
+  for (const auto& [name, bytes] : options.programFiles) {
+    std::ofstream out(folder.file(name), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
   folder.useAsProgramFolder();
   setInputSource(&input);
   try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "media/input/input.h"
@@ -17,6 +18,9 @@ struct GameDriverOptions {
   bool finishLoading = true;
   // What the program folder's "data" links to.
   std::string dataFolder = builtDataFolder();
+  // Files written into the program folder before start-up, by name: the bytes an earlier run
+  // left there ("HS.raw", "player.raw"), so that a test can start the game again.
+  std::map<std::string, std::string> programFiles = {};
 };
 
 // Runs the real game, headless under a virtual display, one frame at a time: start-up as the

@@ -111,3 +111,12 @@ int differingPixels(const TgaImage& a, const TgaImage& b, int x, int y, int w, i
   }
   return differing;
 }
+
+int pixelsOfColour(const TgaImage& screen, int x, int y, int w, int h, int r, int g, int b,
+                   int tolerance) {
+  int count = 0;
+  for (int j = y; j < y + h; ++j) {
+    for (int i = x; i < x + w; ++i) count += pixelIs(screen, i, j, r, g, b, tolerance) ? 1 : 0;
+  }
+  return count;
+}

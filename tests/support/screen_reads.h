@@ -41,3 +41,7 @@ int inkIn(const TgaImage& screen, int x, int y, int w, int h);
 // `tolerance` in a channel.
 int differingPixels(const TgaImage& a, const TgaImage& b, int x, int y, int w, int h,
                     int tolerance = 2);
+
+// Pixels of the box (x, y, w, h) whose colour is (r, g, b), each channel within `tolerance`.
+int pixelsOfColour(const TgaImage& screen, int x, int y, int w, int h, int r, int g, int b,
+                   int tolerance = 24);
