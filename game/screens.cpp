@@ -6,6 +6,7 @@
 #include "game/screens/high_scores.h"
 #include "game/screens/intro.h"
 #include "game/screens/mode_select.h"
+#include "game/screens/online_scores.h"
 #include "game/screens/play_screen.h"
 #include "game/screens/title_menu.h"
 #include "media/input/input.h"
@@ -35,7 +36,7 @@ ScreenHandlers makeTable(int state) {
     case ExitScreen:
       return {drawExitScreen, handleExitScreenInput};
     case OnlineScores:
-      return {nullptr, handleOnlineScoresButtons};
+      return {drawOnlineScores, onlineScoresInput};
     default:
       return {};
   }

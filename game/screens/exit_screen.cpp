@@ -10,8 +10,6 @@ namespace {
 
 constexpr Button kExitButton{{540, 710, 716, 765}, 527, 697};
 constexpr Button kGamePageButton{{750, 710, 927, 765}, 737, 697};
-constexpr Button kOnlineBackButton{{522, 649, 724, 691}, 509, 636};
-constexpr ScreenArea kOnlinePageButton{806, 628, 908, 712};
 
 }  // namespace
 
@@ -27,23 +25,5 @@ void handleExitScreenInput(int x, int y) {
   } else if (updateButton(kGamePageButton, x, y) == ButtonEvent::Pressed) {
     openWebPage(2);
     game.window->requestQuit();
-  }
-}
-
-void handleOnlineScoresButtons(int x, int y) {
-  switch (updateButton(kOnlineBackButton, x, y)) {
-    case ButtonEvent::Pressed:
-      game.screenState = ModeSelect;
-      return;
-    case ButtonEvent::Hovered:
-      return;
-    case ButtonEvent::Away:
-      break;
-  }
-  hideSparkles();
-  if (isPressedOn(kOnlinePageButton, x, y)) {
-    game.screenState = ModeSelect;
-    game.clickLatch = true;
-    openWebPage(3);
   }
 }
