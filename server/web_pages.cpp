@@ -27,6 +27,8 @@ th, td { padding: 6px 8px; text-align: left; border-bottom: 1px solid #e7d7b0; }
 th { color: #175eb3; border-bottom: 2px solid #175eb3; }
 td.number, th.number { text-align: right; white-space: nowrap; }
 td.name { word-break: break-all; }
+th.rank { width: 3.5em; }
+th.level { width: 4.5em; }
 tr:nth-child(even) td { background: #fff3d6; }
 .empty { color: #6b5a2e; font-style: italic; }
 .note { color: #6b5a2e; font-size: 0.9rem; }
@@ -129,8 +131,9 @@ std::string scoresPage(ScoreStore& store, const std::string& mode) {
   if (rows.empty()) rows = "<tr><td colspan=\"4\" class=\"empty\">No scores yet.</td></tr>\n";
   return page("Online scores - mode " + mode,
               modeLinks(number) +
-                  "<table>\n<thead><tr><th class=\"number\">Rank</th><th>Name</th>"
-                  "<th class=\"number\">Level</th><th class=\"number\">Score</th></tr></thead>\n"
+                  "<table>\n<thead><tr><th class=\"number rank\">Rank</th><th>Name</th>"
+                  "<th class=\"number level\">Level</th><th class=\"number\">Score</th></tr>"
+                  "</thead>\n"
                   "<tbody>\n" +
                   rows + "</tbody>\n</table>\n<p class=\"note\">List is purged weekly - Last Purge: " +
                   store.lastPurgeDate() + "</p>\n");
