@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "media/input/input.h"
 #include "tests/support/manual_clock.h"
@@ -27,6 +28,8 @@ class GameDriver {
  public:
   explicit GameDriver(uint32_t frameMs = 16);
   explicit GameDriver(const GameDriverOptions& options);
+  // Started with these command-line options (without the program name).
+  GameDriver(const GameDriverOptions& options, const std::vector<std::string>& arguments);
   ~GameDriver();
   GameDriver(const GameDriver&) = delete;
   GameDriver& operator=(const GameDriver&) = delete;
