@@ -41,4 +41,8 @@ check "holds no tests" bash -c "! grep -q '_test\|/tests/' '$work/contents'"
 dpkg-deb --extract "$deb" "$work/tree"
 check "the packaged game answers --version" \
   bash -c "'$work/tree/usr/bin/tessellix' --version | grep -q '^tessellix '"
+check "the packaged server answers --help" \
+  bash -c "'$work/tree/usr/bin/tessellix-scored' --help | grep -q '^usage: tessellix-scored'"
+check "the packaged game refuses an unknown option with status 2" \
+  bash -c "'$work/tree/usr/bin/tessellix' --no-such-option 2>/dev/null; test \$? -eq 2"
 finish
