@@ -1,12 +1,16 @@
-// The program's entry: start-up, the frame loop until the window asks to quit, shutdown.
+// The program's entry: the command line, start-up, the frame loop until the window asks to
+// quit, shutdown.
 #include <exception>
 
+#include "game/command_line.h"
 #include "game/frame_loop.h"
 #include "game/game_context.h"
 #include "game/startup.h"
 #include "media/tools/system_dialogs.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const int status = applyCommandLine(parseCommandLine(argc, argv));
+  if (status >= 0) return status;
   try {
     if (!startUp()) return 1;
     runFrameLoop();

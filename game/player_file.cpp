@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "media/tools/file_write.h"
 #include "media/tools/program_folder.h"
 
 namespace {
@@ -21,7 +20,7 @@ void decodePlayerName(const uint8_t* bytes, size_t size, char (&name)[kPlayerNam
 
 void loadPlayerName(char (&name)[kPlayerNameBytes]) {
   std::memset(name, 0, sizeof name);
-  const std::string path = makeAssetPath(kFileName);
+  const std::string path = makeUserFilePath(kFileName);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return;
   uint8_t bytes[kPlayerNameBytes] = {};
@@ -34,6 +33,7 @@ bool savePlayerName(const char (&name)[kPlayerNameBytes]) {
   // Written as the canonical 15 bytes even if the memory behind the terminator were not zero.
   char bytes[kPlayerNameBytes] = {};
   std::memcpy(bytes, name, strnlen(name, kPlayerNameMaxLength));
-  const std::string path = makeAssetPath(kFileName);
-  return writeFileAtomically(path.c_str(), bytes, sizeof bytes);
+  // Replaced whole, in the user's folder when the game is installed; a failure is reported on
+  // stderr and the game goes on.
+  return saveUserFile(kFileName, bytes, sizeof bytes);
 }

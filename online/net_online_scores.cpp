@@ -7,7 +7,7 @@
 #include "online/php_exceptions.h"
 
 std::shared_ptr<NetOnlineScores> NetOnlineScores::create() {
-  return create(ServerEndpoint{kScoreServerHost, kScoreServerPort, protocol::kReplyWaitMs});
+  return create(ServerEndpoint{scoreServerHost(), scoreServerPort(), protocol::kReplyWaitMs});
 }
 
 std::shared_ptr<NetOnlineScores> NetOnlineScores::create(ServerEndpoint endpoint) {

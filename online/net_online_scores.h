@@ -32,7 +32,7 @@ class NetOnlineScores : public PHPBackend {
   };
 
  public:
-  // A service talking to the score server configured for this build.
+  // A service talking to the score server set for this run (online_config.h).
   static std::shared_ptr<NetOnlineScores> create();
   static std::shared_ptr<NetOnlineScores> create(ServerEndpoint endpoint);
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "media/tools/file_write.h"
 #include "media/tools/program_folder.h"
 
 namespace {
@@ -63,7 +62,7 @@ void encodeHighScores(const HighScoreTable& table, uint8_t (&bytes)[kHighScoreFi
 }
 
 void loadHighScores(HighScoreTable& table) {
-  const std::string path = makeAssetPath(kFileName);
+  const std::string path = makeUserFilePath(kFileName);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     fillDefaultHighScores(table);
@@ -85,6 +84,5 @@ void loadHighScores(HighScoreTable& table) {
 bool saveHighScores(const HighScoreTable& table) {
   uint8_t bytes[kHighScoreFileBytes];
   encodeHighScores(table, bytes);
-  const std::string path = makeAssetPath(kFileName);
-  return writeFileAtomically(path.c_str(), bytes, sizeof bytes);
+  return saveUserFile(kFileName, bytes, sizeof bytes);
 }

@@ -5,7 +5,8 @@
 
 #include "scores/high_score_table.h"
 
-// The score file "HS.raw" in the program folder: the thirty records one after the other (mode 1
+// The score file "HS.raw" in the game's own folder (beside the binary, or the user's data folder
+// for an installed game, see getUserFolder): the thirty records one after the other (mode 1
 // entries 1 to 10, then mode 2, then mode 3), 28 bytes each, little-endian, no header.
 
 constexpr size_t kHighScoreRecordBytes = 28;
@@ -23,5 +24,6 @@ void encodeHighScores(const HighScoreTable& table, uint8_t (&bytes)[kHighScoreFi
 void loadHighScores(HighScoreTable& table);
 
 // Writes the whole table to "HS.raw", replacing the old file in one step: a file that cannot be
-// written leaves the old one as it was. Returns whether the file was written.
+// written leaves the old one as it was and is reported on stderr. Returns whether the file was
+// written.
 bool saveHighScores(const HighScoreTable& table);

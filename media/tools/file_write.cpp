@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +28,11 @@ bool writeFileAtomically(const char* path, const void* data, size_t size) {
   if (ok) ok = fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
   if (ok) ok = std::rename(temporary.c_str(), path) == 0;
-  if (!ok) unlink(temporary.c_str());
+  if (!ok) {
+    // The caller may report why: keep the failure's errno past the clean-up.
+    const int error = errno;
+    unlink(temporary.c_str());
+    errno = error;
+  }
   return ok;
 }

@@ -14,8 +14,8 @@ const char* const kLogNames[4] = {"infos.log", "errors.log", "fatals.log", "debu
 
 void startLogger(int mode) {
   stopLogger();
-  if (mode != 1) return;
-  for (int i = 0; i < 4; ++i) logFiles[i] = std::fopen(makeAssetPath(kLogNames[i]), "w");
+  if (mode != 1 || !prepareUserFolder()) return;
+  for (int i = 0; i < 4; ++i) logFiles[i] = std::fopen(makeUserFilePath(kLogNames[i]).c_str(), "w");
 }
 
 void stopLogger() {

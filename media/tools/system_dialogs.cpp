@@ -14,4 +14,6 @@ void openUrl(const char* url, bool /*maximised*/) {
   SDL_OpenURL(url);
 }
 
-const char* lastPlatformError() { return SDL_GetError(); }
+const char* lastPlatformError() {
+  return SDL_GetError();
+}

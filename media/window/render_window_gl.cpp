@@ -38,8 +38,8 @@ std::string lowerCase(const GLubyte* text) {
 
 bool hasExtension(const char* name) {
   const GLubyte* list = glGetString(GL_EXTENSIONS);
-  return list != nullptr && std::string(reinterpret_cast<const char*>(list)).find(name) !=
-                                std::string::npos;
+  return list != nullptr &&
+         std::string(reinterpret_cast<const char*>(list)).find(name) != std::string::npos;
 }
 
 // SDL falls back to an invisible offscreen driver when there is no display; a game nobody can
@@ -66,7 +66,9 @@ RenderWindow* createRenderWindow(int kind, bool wantDepthBuffer) {
   return new RenderWindowGL(wantDepthBuffer);
 }
 
-int getRenderWindowKind() { return windowKind; }
+int getRenderWindowKind() {
+  return windowKind;
+}
 
 RenderWindowGL::RenderWindowGL(bool wantDepth) : wantDepthBuffer(wantDepth) {}
 
@@ -100,7 +102,9 @@ void RenderWindowGL::destroyGl() {
 
 // ---- view -------------------------------------------------------------------------------------
 
-void RenderWindowGL::resetView() { setView(0, 0, 0, 1.0f, false); }
+void RenderWindowGL::resetView() {
+  setView(0, 0, 0, 1.0f, false);
+}
 
 void RenderWindowGL::setView(float offsetX, float offsetY, float angleDeg, float zoom, bool clear) {
   glMatrixMode(GL_PROJECTION);
@@ -159,13 +163,17 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, wantDepthBuffer ? 16 : 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  // The window can be resized and maximised: every flip scales the game frame to the drawable
+  // size in pixels, so dense screens get a sharp picture rather than a stretched one.
+  Uint32 flags =
+      SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (window == nullptr) {
     destroyGl();
     return false;
   }
+  SDL_SetWindowMinimumSize(window, w / 4, h / 4);
   glContext = SDL_GL_CreateContext(window);
   if (glContext == nullptr && wantDepthBuffer) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -264,7 +272,9 @@ void RenderWindowGL::updatePresentation() {
   setPointerMapping(presentX * toWindow, presentY * toWindow, scale * toWindow);
 }
 
-void RenderWindowGL::setParentWindow(WindowHandle newParent) { parent = newParent; }
+void RenderWindowGL::setParentWindow(WindowHandle newParent) {
+  parent = newParent;
+}
 
 void RenderWindowGL::requestQuit() {
   quitRequested = true;
@@ -395,7 +405,7 @@ void RenderWindowGL::checkScreenshotChord() {
   ++screenshotCounter;
   char name[64];
   std::snprintf(name, sizeof name, "screenshot%d.tga", screenshotCounter);
-  saveScreenshot(makeAssetPath(name), 2, 0, 0);
+  saveScreenshot(makeScreenshotPath(name).c_str(), 2, 0, 0);
   waitKeyRelease(Key::PrintScreen);
   waitKeyRelease(Key::F12);
   waitKeyRelease(Key::LeftShift);
@@ -486,9 +496,15 @@ void RenderWindowGL::handleEvent(const SDL_Event& event) {
   }
 }
 
-bool RenderWindowGL::isQuitRequested() { return quitRequested; }
-void RenderWindowGL::setQuitRequested(bool requested) { quitRequested = requested; }
-WindowHandle RenderWindowGL::getWindowHandle() { return window; }
+bool RenderWindowGL::isQuitRequested() {
+  return quitRequested;
+}
+void RenderWindowGL::setQuitRequested(bool requested) {
+  quitRequested = requested;
+}
+WindowHandle RenderWindowGL::getWindowHandle() {
+  return window;
+}
 
 void RenderWindowGL::setFrameRate(int fps) {
   if (fps > 0) {
@@ -504,7 +520,9 @@ void RenderWindowGL::setFrameRate(int fps) {
   }
 }
 
-bool RenderWindowGL::publishTextureRectangleSupport() { return textureRectangle; }
+bool RenderWindowGL::publishTextureRectangleSupport() {
+  return textureRectangle;
+}
 
 bool RenderWindowGL::isHardwareAccelerated() {
   if (!probed) {
@@ -518,10 +536,18 @@ bool RenderWindowGL::isHardwareAccelerated() {
   return hardwareAccelerated;
 }
 
-void RenderWindowGL::setTextureRectangleSupport(bool supported) { textureRectangle = supported; }
-void RenderWindowGL::setFadeLevel(float level) { fadeLevel = level; }
-int RenderWindowGL::getWidth() { return width; }
-int RenderWindowGL::getHeight() { return height; }
+void RenderWindowGL::setTextureRectangleSupport(bool supported) {
+  textureRectangle = supported;
+}
+void RenderWindowGL::setFadeLevel(float level) {
+  fadeLevel = level;
+}
+int RenderWindowGL::getWidth() {
+  return width;
+}
+int RenderWindowGL::getHeight() {
+  return height;
+}
 
 void RenderWindowGL::showWindow() {
   if (window != nullptr) SDL_ShowWindow(window);
@@ -531,7 +557,9 @@ void RenderWindowGL::minimiseWindow() {
   if (window != nullptr) SDL_MinimizeWindow(window);
 }
 
-void RenderWindowGL::setSoftwareCursor(bool on) { softwareCursor = on; }
+void RenderWindowGL::setSoftwareCursor(bool on) {
+  softwareCursor = on;
+}
 
 // Reads the game frame (optionally reduced to width x height) as bottom-up BGRA and saves it.
 bool RenderWindowGL::saveScreenshot(const char* path, int format, int w, int h) {
@@ -576,8 +604,12 @@ void RenderWindowGL::setClipRect(int x1, int y1, int x2, int y2) {
   glEnable(GL_SCISSOR_TEST);
 }
 
-void RenderWindowGL::setMessageHook(WindowMessageHook hook) { messageHook = hook; }
-void RenderWindowGL::setEventHandler(WindowEventHandler handler) { eventHandler = handler; }
+void RenderWindowGL::setMessageHook(WindowMessageHook hook) {
+  messageHook = hook;
+}
+void RenderWindowGL::setEventHandler(WindowEventHandler handler) {
+  eventHandler = handler;
+}
 
 void RenderWindowGL::enumerateDisplayModes(DisplayModeCallback callback) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
@@ -604,4 +636,6 @@ bool RenderWindowGL::isVisible() {
   return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
 }
 
-bool RenderWindowGL::isFullScreen() { return fullScreen; }
+bool RenderWindowGL::isFullScreen() {
+  return fullScreen;
+}

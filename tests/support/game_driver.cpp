@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/command_line.h"
 #include "game/frame_loop.h"
 #include "game/game_context.h"
 #include "game/startup.h"
@@ -16,8 +17,14 @@ std::string builtDataFolder() {
 
 GameDriver::GameDriver(uint32_t frameMs) : GameDriver(GameDriverOptions{frameMs, true, {}}) {}
 
-GameDriver::GameDriver(const GameDriverOptions& options) : frameStep(options.frameMs) {
+GameDriver::GameDriver(const GameDriverOptions& options) : GameDriver(options, {}) {}
+
+GameDriver::GameDriver(const GameDriverOptions& options, const std::vector<std::string>& arguments)
+    : frameStep(options.frameMs) {
   game = GameContext{};
+  std::vector<const char*> args{"tessellix"};
+  for (const std::string& argument : arguments) args.push_back(argument.c_str());
+  applyCommandLine(parseCommandLine(static_cast<int>(args.size()), args.data()));
   const std::string data = options.dataFolder.empty() ? builtDataFolder() : options.dataFolder;
   std::error_code linkError;
   std::filesystem::create_directory_symlink(data, folder.file("data"), linkError);

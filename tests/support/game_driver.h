@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "media/input/input.h"
 #include "tests/support/manual_clock.h"
@@ -31,6 +32,8 @@ class GameDriver {
  public:
   explicit GameDriver(uint32_t frameMs = 16);
   explicit GameDriver(const GameDriverOptions& options);
+  // Started with these command-line options (without the program name).
+  GameDriver(const GameDriverOptions& options, const std::vector<std::string>& arguments);
   ~GameDriver();
   GameDriver(const GameDriver&) = delete;
   GameDriver& operator=(const GameDriver&) = delete;

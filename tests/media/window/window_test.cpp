@@ -1,12 +1,16 @@
 // The OpenGL window under a virtual display: what it shows is read back through screenshots.
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "media/input/input.h"
 #include "media/tools/program_folder.h"
+#include "media/window/gl_framebuffer.h"
 #include "media/window/render_window_gl.h"
 #include "tests/media/window/tga_reader.h"
 #include "tests/support/temp_folder.h"
@@ -190,6 +194,81 @@ TEST_F(WindowTest, PointerIsMappedToGamePixelsWhenTheFrameIsScaled) {
   }
   EXPECT_EQ(getMouseX(), 0);
   EXPECT_EQ(getMouseY(), 0);
+}
+
+// Resizes the window and waits (bounded) until the new size has arrived as an event.
+void resizeAndWait(RenderWindowGL& window, int w, int h) {
+  auto* sdlWindow = static_cast<SDL_Window*>(window.getWindowHandle());
+  SDL_SetWindowSize(sdlWindow, w, h);
+  for (int i = 0; i < 400; ++i) {
+    window.processEvents();
+    int nowW = 0, nowH = 0;
+    SDL_GetWindowSize(sdlWindow, &nowW, &nowH);
+    if (nowW == w && nowH == h) break;
+    SDL_Delay(5);
+  }
+  window.processEvents();
+}
+
+// Warps the pointer to window coordinates and reads it back in game pixels.
+std::pair<int, int> pointerAt(RenderWindowGL& window, int x, int y, int expectedX) {
+  SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window.getWindowHandle()), x, y);
+  for (int i = 0; i < 400 && getMouseX() != expectedX; ++i) {
+    SDL_Delay(5);
+    window.processEvents();
+  }
+  return {getMouseX(), getMouseY()};
+}
+
+// One pixel of what the window shows (window pixels, origin top-left), read from the window's
+// own back buffer after a flip: Mesa's software rasteriser keeps it through the swap, and unlike
+// the front buffer it also holds the parts of the window that lie beyond the virtual screen.
+std::array<uint8_t, 3> shownPixel(RenderWindowGL& window, int x, int y) {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window.getWindowHandle()), &w, &h);
+  const GlFramebufferApi& api = loadGlFramebufferApi();
+  if (api.available) api.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  uint8_t rgba[4] = {};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, h - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glReadBuffer(GL_BACK);
+  if (api.available) api.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  return {rgba[0], rgba[1], rgba[2]};
+}
+
+TEST_F(WindowTest, WindowedModeIsResizableAndLetterboxesTheFrame) {
+  auto* sdlWindow = static_cast<SDL_Window*>(window->getWindowHandle());
+  EXPECT_NE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_RESIZABLE, 0u);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(sdlWindow, &w, &h);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+
+  // 1024 x 768 scales by 1.25 into 1280 x 1024: 1280 x 960 with bars of 32 pixels above and
+  // below.
+  resizeAndWait(*window, 1280, 1024);
+  clearTo(1, 1, 0);
+  window->flipBackBuffer(false, true);
+  using Rgb = std::array<uint8_t, 3>;
+  const Rgb yellow{255, 255, 0}, black{0, 0, 0};
+  struct Case {
+    int x, y;
+    Rgb expected;
+  } cases[] = {
+      {640, 512, yellow}, {2, 512, yellow}, {1277, 512, yellow}, {640, 34, yellow},
+      {640, 989, yellow}, {640, 29, black}, {640, 994, black},   {5, 5, black},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shownPixel(*window, c.x, c.y), c.expected) << c.x << ", " << c.y;
+  }
+  // The game still draws and reads its own 1024 x 768 frame.
+  EXPECT_EQ(grab().width, 1024);
+
+  EXPECT_EQ(pointerAt(*window, 640, 512, 512), std::make_pair(512, 384));
+  EXPECT_EQ(pointerAt(*window, 0, 32, 0), std::make_pair(0, 0));
+  // (The virtual screen is smaller than the window: the pointer stays on the screen's part.)
+  EXPECT_EQ(pointerAt(*window, 1000, 740, 800), std::make_pair(800, 566));
 }
 
 TEST(WindowFactoryTest, KeepsTheKindAndGivesTheOpenGLWindow) {

@@ -217,13 +217,21 @@ TEST(ArtGenerator, WritesTheSameBytesEveryRun) {
   fs::create_directories(dir / "inputs");
   const std::string command = std::string("\"") + TX_TEST_GENERATOR + "\" \"" +
                               (dir / "data").string() + "\" \"" + (dir / "inputs").string() +
-                              "\" \"" + TX_TEST_DISPLAY_FONT + "\" \"" + TX_TEST_TEXT_FONT + "\"";
+                              "\" \"" + TX_TEST_DISPLAY_FONT + "\" \"" + TX_TEST_TEXT_FONT +
+                              "\" \"" + (dir / "icons").string() + "\" " + TX_TEST_ICON_NAME;
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* name : {"Sprites.tga", "SpritesALPHA.jpg", "sprites_contact_sheet.png"})
     EXPECT_TRUE(readBytes((dir / "data" / name).string()) == readBytes(kData + "/" + name)) << name;
   for (const char* name : {"logo.jpg", "load.tga", "txsplash.tga"})
     EXPECT_TRUE(readBytes((dir / "inputs" / name).string()) == readBytes(kArtInputs + "/" + name))
         << name;
+  for (const char* name : {"16x16/apps", "48x48/apps", "512x512/apps"}) {
+    const std::string file = std::string("/hicolor/") + name + "/" + TX_TEST_ICON_NAME + ".png";
+    EXPECT_TRUE(readBytes((dir / "icons").string() + file) == readBytes(TX_TEST_ICON_DIR + file))
+        << file;
+  }
+  const std::string svg = std::string("/hicolor/scalable/apps/") + TX_TEST_ICON_NAME + ".svg";
+  EXPECT_TRUE(readBytes((dir / "icons").string() + svg) == readBytes(TX_TEST_ICON_DIR + svg));
   fs::remove_all(dir);
 }
 

@@ -1,0 +1,85 @@
+#include "game/command_line.h"
+
+#include <cstdio>
+
+#include "game/game_context.h"
+#include "online/online_config.h"
+
+namespace {
+
+CommandLine failure(std::string message) {
+  CommandLine line;
+  line.action = CommandLine::Action::Error;
+  line.error = std::move(message);
+  return line;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      line.action = CommandLine::Action::Help;
+      return line;
+    }
+    if (arg == "--version") {
+      line.action = CommandLine::Action::Version;
+      return line;
+    }
+    if (arg == "--windowed") {
+      line.windowed = true;
+      continue;
+    }
+    const std::string server = "--score-server";
+    if (arg == server || arg.rfind(server + "=", 0) == 0) {
+      std::string value;
+      if (arg == server) {
+        if (i + 1 >= argc) return failure("option '--score-server' needs HOST:PORT");
+        value = argv[++i];
+      } else {
+        value = arg.substr(server.size() + 1);
+      }
+      if (!parseServerAddress(value, line.scoreServerHost, line.scoreServerPort))
+        return failure("'" + value + "' is not HOST:PORT (a port from 1 to 65535)");
+      continue;
+    }
+    if (!arg.empty() && arg[0] == '-') return failure("unknown option '" + arg + "'");
+    return failure("unexpected argument '" + arg + "'");
+  }
+  return line;
+}
+
+std::string commandLineHelp() {
+  return "Usage: tessellix [OPTION]...\n"
+         "Tessellix, a tile puzzle played with the mouse.\n"
+         "\n"
+         "  --windowed                start in a window instead of full screen\n"
+         "  --score-server HOST:PORT  post online scores to this score server and open its\n"
+         "                            web pages (default " +
+         std::string(kScoreServerHost) + ":" + std::to_string(kScoreServerPort) +
+         ")\n"
+         "  -h, --help                show this help and exit\n"
+         "  --version                 show the version and exit\n";
+}
+
+int applyCommandLine(const CommandLine& line) {
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(commandLineHelp().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::printf("tessellix %s\n", TX_VERSION);
+      return 0;
+    case CommandLine::Action::Error:
+      std::fprintf(stderr, "tessellix: %s\nTry 'tessellix --help' for more information.\n",
+                   line.error.c_str());
+      return 2;
+    case CommandLine::Action::Play:
+      break;
+  }
+  if (line.windowed) game.fullScreen = false;
+  if (!line.scoreServerHost.empty()) setScoreServer(line.scoreServerHost, line.scoreServerPort);
+  return -1;
+}
