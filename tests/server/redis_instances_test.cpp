@@ -118,7 +118,7 @@ TEST_F(RedisInstancesTest, TwoInstancesRankTenThousandSubmissionsAsOneList) {
     const std::string page2(reinterpret_cast<char*>(two.data()), static_cast<size_t>(n2));
     const auto body = [](const std::string& page) { return page.substr(page.find("\r\n\r\n")); };
     EXPECT_EQ(body(page1), body(page2)) << mode;
-    EXPECT_NE(page1.find("<td>20</td>"), std::string::npos) << mode;
+    EXPECT_NE(page1.find("<td class=\"number\">20</td>"), std::string::npos) << mode;
   }
 }
 
