@@ -9,7 +9,16 @@ void showMessageBox(const char* caption, const char* text) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, SDL_GL_GetCurrentWindow());
 }
 
-void openUrl(const char* url, bool /*maximised*/) {
+namespace {
+UrlOpener urlOpener = nullptr;
+}  // namespace
+
+void setUrlOpenerForTesting(UrlOpener opener) {
+  urlOpener = opener;
+}
+
+void openUrl(const char* url, bool maximised) {
+  if (urlOpener != nullptr) return urlOpener(url, maximised);
   // SDL_OpenURL starts the desktop's opener (xdg-open) as a separate process and returns.
   SDL_OpenURL(url);
 }

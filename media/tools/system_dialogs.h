@@ -8,5 +8,9 @@ void showMessageBox(const char* caption, const char* text);
 // `maximised` is a wish the desktop's browser opener may not honour.
 void openUrl(const char* url, bool maximised);
 
+// Tests record the addresses instead of starting a browser (nullptr: the desktop's opener again).
+using UrlOpener = void (*)(const char* url, bool maximised);
+void setUrlOpenerForTesting(UrlOpener opener);
+
 // What the platform layer last reported as going wrong (for messages to the player).
 const char* lastPlatformError();
