@@ -12,6 +12,7 @@
 #include "puzzle/level_rules.h"
 #include "tests/puzzle/board_pictures.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/play_flow.h"
 #include "tests/support/screen_reads.h"
 
 namespace {
@@ -20,11 +21,7 @@ class LevelEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(driver.started()) << driver.startError();
-    const RuleSoundListener play = game.puzzle.playSound;
-    game.puzzle.playSound = [this, play](RuleSound sound) {
-      sounds.push_back(sound);
-      play(sound);
-    };
+    sounds.install();
     driver.pointAt(1010, 760);
     startNewGame(game.puzzle, 1);
     game.screenState = NewGame;
@@ -35,13 +32,13 @@ class LevelEndTest : public ::testing::Test {
   void putBoard(const BoardPicture& picture) {
     const auto board = boardFrom(picture);
     for (int i = 0; i < game.board.cellCount; ++i) game.board.cells[i] = board->cells[i];
-    sounds.clear();
+    sounds.sounds.clear();
   }
 
-  long soundsOf(RuleSound which) const { return std::count(sounds.begin(), sounds.end(), which); }
+  int soundsOf(RuleSound which) const { return sounds.count(which); }
 
   GameDriver driver;
-  std::vector<RuleSound> sounds;
+  SoundLog sounds;
 };
 
 TEST_F(LevelEndTest, AClearedBoardShowsNoBlockLeftAndTheDoubleBonus) {

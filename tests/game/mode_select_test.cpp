@@ -22,24 +22,21 @@ class ModeSelectTest : public ::testing::Test {
 
 TEST_F(ModeSelectTest, ShowsItsPicturesAtTheirPlaces) {
   const TgaImage screen = grabScreen(driver);
-  const struct {
-    const char* what;
-    sheet::SpriteRect rect;
-    int x, y;
-  } pictures[] = {
-      {"heading", {164, 79, 736, 254}, 25, 25},
-      {"mode 1 title", {1390, 124, 1630, 253}, 40, 266},
-      {"mode 2 title", {1670, 117, 1929, 238}, 320, 266},
-      {"mode 3 title", {1400, 263, 1690, 411}, 660, 256},
-      {"caption 1", {1006, 750, 1114, 786}, 110, 545},
-      {"caption 2", {1006, 750, 1114, 786}, 401, 545},
-      {"caption 3", {1006, 750, 1114, 786}, 745, 545},
-      {"picture", {1139, 510, 1412, 757}, 700, 50},
-      {"back bar", {166, 1532, 1130, 1651}, 60, 634},
-      {"mode 2 panel, below its title", {369, 520, 684, 560}, 300, 468},
-      {"bottom strip, left end", {1005, 990, 1100, 1033}, 20, 589},
-  };
-  for (const auto& p : pictures) EXPECT_GT(spriteMatch(screen, p.rect, p.x, p.y), 0.9) << p.what;
+  EXPECT_EQ(picturesNotShown(screen,
+                             {
+                                 {"heading", {164, 79, 736, 254}, 25, 25},
+                                 {"mode 1 title", {1390, 124, 1630, 253}, 40, 266},
+                                 {"mode 2 title", {1670, 117, 1929, 238}, 320, 266},
+                                 {"mode 3 title", {1400, 263, 1690, 411}, 660, 256},
+                                 {"caption 1", {1006, 750, 1114, 786}, 110, 545},
+                                 {"caption 2", {1006, 750, 1114, 786}, 401, 545},
+                                 {"caption 3", {1006, 750, 1114, 786}, 745, 545},
+                                 {"picture", {1139, 510, 1412, 757}, 700, 50},
+                                 {"back bar", {166, 1532, 1130, 1651}, 60, 634},
+                                 {"mode 2 panel, below its title", {369, 520, 684, 560}, 300, 468},
+                                 {"bottom strip, left end", {1005, 990, 1100, 1033}, 20, 589},
+                             }),
+            std::vector<std::string>{});
   EXPECT_FALSE(game.hoverSparkles);
 }
 

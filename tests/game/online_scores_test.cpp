@@ -1,9 +1,6 @@
 // The online list after a score was sent: against a crafted server for each state and layout,
 // and end to end against the score server program with the player's upload.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -21,6 +18,7 @@
 #include "tests/online/reply_bytes.h"
 #include "tests/server/running_server.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/play_flow.h"
 #include "tests/support/screen_reads.h"
 
@@ -54,19 +52,6 @@ int pixelsIn(const TgaImage& screen, Colour colour, int x, int y, int w, int h) 
     for (int i = x; i < x + w; ++i) count += colour(screen.at(i, j)) ? 1 : 0;
   }
   return count;
-}
-
-// A port of 127.0.0.1 where nothing listens.
-int closedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
 }
 
 class OnlineScoresTest : public ::testing::Test {
@@ -202,7 +187,7 @@ TEST_F(OnlineScoresTest, WaitingLineShowsWhileTheServerHoldsItsAnswer) {
 }
 
 TEST_F(OnlineScoresTest, FailuresShowOneOfTwoLines) {
-  send(closedPort());
+  send(freeLoopbackPort());  // nothing listens there
   waitForAnswer();
   ASSERT_EQ(game.onlineScores->state(), RequestState::Failed);
   expectLine(grabScreen(driver), game.fontBlue10, isStrictBlue, 160,
@@ -225,18 +210,17 @@ TEST_F(OnlineScoresTest, FrameBannerAndButtonsAtTheirPlaces) {
   send(server.port());
   waitForAnswer();
   const TgaImage screen = grabScreen(driver);
-  const struct {
-    const char* what;
-    sheet::SpriteRect rect;
-    int x, y;
-  } pictures[] = {
-      {"banner", {1222, 1594, 1936, 1714}, 155, 20},
-      {"web-page button", {1820, 1720, 1984, 1870}, 770, 595},
-      {"mode 2 title", {1670, 117, 1929, 238}, 180, 605},
-      {"back caption", {313, 624, 364, 651}, 600, 655},
-      {"frame's left edge, beside the list", {1475, 505, 1550, 705}, 112, 315},
-  };
-  for (const auto& p : pictures) EXPECT_GT(spriteMatch(screen, p.rect, p.x, p.y), 0.85) << p.what;
+  EXPECT_EQ(
+      picturesNotShown(screen,
+                       {
+                           {"banner", {1222, 1594, 1936, 1714}, 155, 20},
+                           {"web-page button", {1820, 1720, 1984, 1870}, 770, 595},
+                           {"mode 2 title", {1670, 117, 1929, 238}, 180, 605},
+                           {"back caption", {313, 624, 364, 651}, 600, 655},
+                           {"frame's left edge, beside the list", {1475, 505, 1550, 705}, 112, 315},
+                       },
+                       0.85),
+      std::vector<std::string>{});
 
   driver.pointAt(600, 670);  // hovering back shows the sparkles at its anchor
   driver.frame();

@@ -14,6 +14,7 @@
 #include "puzzle/level_rules.h"
 #include "tests/puzzle/board_pictures.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/play_flow.h"
 #include "tests/support/screen_reads.h"
 
 namespace {
@@ -35,11 +36,7 @@ class PlayScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(driver.started()) << driver.startError();
-    const RuleSoundListener play = game.puzzle.playSound;
-    game.puzzle.playSound = [this, play](RuleSound sound) {
-      sounds.push_back(sound);
-      play(sound);
-    };
+    sounds.install();
     driver.pointAt(1010, 760);  // the pointer out of the way, on no button
     startNewGame(game.puzzle, 1);
     game.screenState = NewGame;
@@ -50,7 +47,7 @@ class PlayScreenTest : public ::testing::Test {
   void putBoard(const BoardPicture& picture) {
     const auto board = boardFrom(picture);
     for (int i = 0; i < game.board.cellCount; ++i) game.board.cells[i] = board->cells[i];
-    sounds.clear();
+    sounds.sounds.clear();
     driver.frame();
   }
 
@@ -61,10 +58,10 @@ class PlayScreenTest : public ::testing::Test {
     driver.pointAt(1010, 760);
   }
 
-  long soundsOf(RuleSound which) const { return std::count(sounds.begin(), sounds.end(), which); }
+  int soundsOf(RuleSound which) const { return sounds.count(which); }
 
   GameDriver driver;
-  std::vector<RuleSound> sounds;
+  SoundLog sounds;
 };
 
 TEST_F(PlayScreenTest, ShowsTheBoardInItsFrameWithTheHudAroundIt) {
@@ -78,19 +75,17 @@ TEST_F(PlayScreenTest, ShowsTheBoardInItsFrameWithTheHudAroundIt) {
   EXPECT_TRUE(pixelIs(screen, 500, 31, 199, 97, 255));
   EXPECT_TRUE(pixelIs(screen, 818, 640, 0, 0, 0));
   EXPECT_TRUE(pixelIs(screen, 819, 641, 250, 204, 84));
-  const struct {
-    const char* what;
-    sheet::SpriteRect rect;
-    int x, y;
-  } pictures[] = {
-      {"options tab", {43, 815, 82, 1103}, 980, 5},
-      {"bottom panel, right of the texts", {1624, 935, 1981, 1027}, 640, 670},
-      {"block 1 at cell 90", {163, 264, 222, 322}, 212, 575},
-      {"block 3 at cell 94", {287, 264, 346, 322}, 452, 575},
-      {"block 2 at cell 82", {225, 264, 284, 322}, 332, 515},
-      {"block 3 at cell 72", {287, 264, 346, 322}, 332, 455},
-  };
-  for (const auto& p : pictures) EXPECT_GT(spriteMatch(screen, p.rect, p.x, p.y), 0.9) << p.what;
+  EXPECT_EQ(
+      picturesNotShown(screen,
+                       {
+                           {"options tab", {43, 815, 82, 1103}, 980, 5},
+                           {"bottom panel, right of the texts", {1624, 935, 1981, 1027}, 640, 670},
+                           {"block 1 at cell 90", {163, 264, 222, 322}, 212, 575},
+                           {"block 3 at cell 94", {287, 264, 346, 322}, 452, 575},
+                           {"block 2 at cell 82", {225, 264, 284, 322}, 332, 515},
+                           {"block 3 at cell 72", {287, 264, 346, 322}, 332, 455},
+                       }),
+      std::vector<std::string>{});
   EXPECT_LT(spriteMatch(screen, sheet::kUndoButton, 800, 679), 0.5);  // nothing to undo yet
 }
 

@@ -1,5 +1,7 @@
 #include "redis_fixture.h"
 
+#include "tests/support/loopback_port.h"
+
 #include <fcntl.h>
 #include <hiredis/hiredis.h>
 #include <netinet/in.h>
@@ -14,27 +16,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  ::close(fd);
-  return port;
-}
-
-}  // namespace
-
 RedisProcess::RedisProcess(const std::string& appendfsync)
-    : appendfsync_(appendfsync), port_(freePort()) {
+    : appendfsync_(appendfsync), port_(freeLoopbackPort()) {
   folder_ = (std::filesystem::temp_directory_path() /
              ("tx_redis_" + std::to_string(::getpid()) + "_" + std::to_string(port_)))
                 .string();

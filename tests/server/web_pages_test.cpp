@@ -12,8 +12,8 @@ TEST(WebPages, NumbersAreGroupedByThousands) {
   const struct {
     uint64_t value;
     const char* text;
-  } cases[] = {{0, "0"},         {999, "999"},           {1000, "1,000"},
-               {123456, "123,456"}, {4294967295u, "4,294,967,295"}};
+  } cases[] = {
+      {0, "0"}, {999, "999"}, {1000, "1,000"}, {123456, "123,456"}, {4294967295u, "4,294,967,295"}};
   for (const auto& c : cases) EXPECT_EQ(groupThousands(c.value), c.text);
 }
 
@@ -22,8 +22,8 @@ class ScoresPageTest : public TempFolderTest {};
 TEST_F(ScoresPageTest, NamesAreEscapedWhateverTheDatabaseHolds) {
   // The server never accepts such a name, but a database written by other means may hold one.
   SqliteScoreStore store(dbPath());
-  ASSERT_TRUE(store.insertMany({Submission{2, 5, 1234567, "<b>Tom & \"Jo's\"</b>"},
-                                Submission{2, 3, 10, "PLAIN"}}));
+  ASSERT_TRUE(store.insertMany(
+      {Submission{2, 5, 1234567, "<b>Tom & \"Jo's\"</b>"}, Submission{2, 3, 10, "PLAIN"}}));
   const std::string html = scoresPage(store, "2");
   EXPECT_NE(html.find("&lt;b&gt;Tom &amp; &quot;Jo&#39;s&quot;&lt;/b&gt;"), std::string::npos);
   EXPECT_EQ(html.find("<b>"), std::string::npos);

@@ -120,3 +120,15 @@ int pixelsOfColour(const TgaImage& screen, int x, int y, int w, int h, int r, in
   }
   return count;
 }
+
+std::vector<std::string> picturesNotShown(const TgaImage& screen,
+                                          const std::vector<PlacedPicture>& pictures,
+                                          double minimum) {
+  std::vector<std::string> missing;
+  for (const PlacedPicture& p : pictures) {
+    const double match = spriteMatch(screen, p.rect, p.x, p.y);
+    if (match < minimum)
+      missing.push_back(std::string(p.what) + " (" + std::to_string(match) + ")");
+  }
+  return missing;
+}

@@ -45,3 +45,17 @@ int differingPixels(const TgaImage& a, const TgaImage& b, int x, int y, int w, i
 // Pixels of the box (x, y, w, h) whose colour is (r, g, b), each channel within `tolerance`.
 int pixelsOfColour(const TgaImage& screen, int x, int y, int w, int h, int r, int g, int b,
                    int tolerance = 24);
+
+// A catalogue rectangle and where a screen draws it, for tables of the pictures a screen shows.
+struct PlacedPicture {
+  const char* what;
+  sheet::SpriteRect rect;
+  int x;
+  int y;
+};
+
+// The pictures of the table that do not show where they should (a match below `minimum`), by
+// name; empty when every one shows.
+std::vector<std::string> picturesNotShown(const TgaImage& screen,
+                                          const std::vector<PlacedPicture>& pictures,
+                                          double minimum = 0.9);
