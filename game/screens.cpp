@@ -34,7 +34,7 @@ ScreenHandlers makeTable(int state) {
     case HighScores:
       return {drawHighScores, confirmDialogInput};
     case ExitScreen:
-      return {drawExitScreen, handleExitScreenInput};
+      return {drawExitScreen, exitScreenInput};
     case OnlineScores:
       return {drawOnlineScores, onlineScoresInput};
     default:

@@ -18,7 +18,7 @@ void drawExitScreen() {
   game.splashPicture->blitNoBlend(0, 0, 1024, 768, 0, 0, false, false);
 }
 
-void handleExitScreenInput(int x, int y) {
+void exitScreenInput(int x, int y) {
   // Leaving the buttons keeps the sparkles at the last one hovered.
   if (updateButton(kExitButton, x, y) == ButtonEvent::Pressed) {
     game.window->requestQuit();

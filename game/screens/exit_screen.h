@@ -2,4 +2,4 @@
 
 // The exit screen: the splash picture with its Exit and web-page buttons.
 void drawExitScreen();
-void handleExitScreenInput(int x, int y);
+void exitScreenInput(int x, int y);
