@@ -322,6 +322,7 @@ void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter)
   }
   if (fadeLevel < 1.0f) drawFadeVeil();
   presentFrame();
+  ++counts.presented;
   if (resetViewAfter) resetView();
   processEvents();
   if (frameDelayMs >= 1 && static_cast<int>(t - lastFlip) <= frameDelayMs) {

@@ -53,6 +53,13 @@ class RenderWindowGL : public RenderWindow {
   // loop does not spin a core. On by default; tests that step frames turn it off.
   void setFramePacing(bool on) { framePacing = on; }
 
+  // How many flips presented a frame and how many found it unchanged and skipped it.
+  struct FrameCounts {
+    uint64_t presented = 0;
+    uint64_t skipped = 0;
+  };
+  FrameCounts frameCounts() const { return counts; }
+
  private:
   void handleEvent(const SDL_Event& event);
   void checkScreenshotChord();
@@ -84,15 +91,16 @@ class RenderWindowGL : public RenderWindow {
   bool softwareCursor = false;
 
   // Platform state behind the fields above.
-  bool focused = true;         // input focus, as the window events last reported it
-  bool managedWindow = true;   // a window manager runs on the display
+  bool focused = true;        // input focus, as the window events last reported it
+  bool managedWindow = true;  // a window manager runs on the display
   bool minimised = false;
-  int swapInterval = -1;       // the interval last set, -1 unknown
+  int swapInterval = -1;  // the interval last set, -1 unknown
   uint32_t lastFlip = 0;
   uint64_t lastPresentNs = 0;  // real time of the last present, for frame pacing
   bool framePacing = true;
   uint64_t refreshPeriodNs = 1000000000ull / 60;
   int screenshotCounter = 0;
   unsigned frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
+  FrameCounts counts;
   int presentX = 0, presentY = 0, presentW = 0, presentH = 0;  // game frame on the drawable
 };
