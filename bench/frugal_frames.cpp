@@ -1,7 +1,7 @@
 // What the running game costs on each screen when little or nothing moves, beside two floors the
 // benchmark makes itself in the same run. Run under a display:
-//   SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
-//     xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench_frugal_frames [seconds, default 4]
+//   SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24"
+//       build/bench/bench_frugal_frames [seconds per part, default 4]
 //
 // Each part runs in its own process, so that its peak resident memory is its own:
 //   - bare window: an SDL OpenGL window that only waits for events;

@@ -6,6 +6,8 @@
 
 #include "media/window/render_window.h"
 
+struct DrawCommand;
+
 // The OpenGL window on SDL2. The game draws into a fixed-size offscreen frame (width x height,
 // the game's 1024 x 768) and every flip scales that frame onto the real window, keeping its
 // aspect (letterbox bars). So the game sees the same pixels whether it runs in a window or on a
@@ -65,7 +67,12 @@ class RenderWindowGL : public RenderWindow {
   void checkScreenshotChord();
   void updatePresentation();
   void presentFrame();
-  void drawFadeVeil();
+  void drawFadeVeil(float level);
+  void applyView(float offsetX, float offsetY, float angleDeg, float zoom, bool clear,
+                 const float* clearRgba);
+  static size_t runView(const DrawCommand* commands, size_t count);
+  static size_t runClip(const DrawCommand* commands, size_t count);
+  static size_t runFadeVeil(const DrawCommand* commands, size_t count);
   void paceFrame();
   void waitUntilActive();
   bool createFrameBuffer();
