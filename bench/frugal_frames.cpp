@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -49,6 +50,26 @@ double peakResidentMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+// The process's resident memory now, split as the kernel reports it (anonymous, file-backed,
+// shared), in MiB.
+void printResidentNow(const char* when) {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return;
+  char line[256];
+  double values[4] = {};
+  const char* keys[4] = {"VmRSS:", "RssAnon:", "RssFile:", "RssShmem:"};
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    for (int i = 0; i < 4; ++i) {
+      if (std::strncmp(line, keys[i], std::strlen(keys[i])) == 0) {
+        values[i] = std::atof(line + std::strlen(keys[i])) / 1024.0;
+      }
+    }
+  }
+  std::fclose(status);
+  std::printf("      resident %-17s: %6.1f MiB (anonymous %.1f, files %.1f, shared %.1f)\n", when,
+              values[0], values[1], values[2], values[3]);
 }
 
 struct Share {
@@ -89,6 +110,7 @@ int bareWindow(double seconds) {
     SDL_WaitEventTimeout(&event, 100);
   });
   (void)share.framesPerSecond;
+  printResidentNow("of bare window");
   std::printf("floor: bare window       : CPU %5.1f%% of one core, peak resident %6.1f MiB\n",
               share.cpuPercent, peakResidentMiB());
   return 0;
@@ -183,6 +205,7 @@ int runGame(double seconds) {
   window->setFramePacing(true);
   while (!game.loadingDone) runFrame();
   std::printf("game: peak resident after loading: %6.1f MiB\n", peakResidentMiB());
+  printResidentNow("after loading");
 
   while (game.screenState != TitleMenu) runFrame();
   gameScreen("title", window, seconds);
