@@ -44,12 +44,29 @@ void openFrame(FrameRecord& frame) {
   frame.pending.push_back(start);
 }
 
+// The command just recorded hides everything the frame drew before it: drawing not yet run is
+// dropped (what only sets state stays), so hidden pixels cost nothing and are not compared.
+void coverFrame(FrameRecord& frame) {
+  frame.covered = true;
+  if (frame.pending.size() < 2) return;
+  const auto first =
+      frame.pending.begin() + static_cast<std::ptrdiff_t>(std::max<size_t>(frame.run, 1));
+  const auto last = frame.pending.end() - 1;
+  if (first >= last) return;
+  frame.pending.erase(std::remove_if(first, last,
+                                     [](const DrawCommand& command) {
+                                       return command.drawsPixels && !command.setsState;
+                                     }),
+                      last);
+}
+
 }  // namespace
 
 bool DrawCommand::operator==(const DrawCommand& other) const {
   return run == other.run && owner == other.owner && kind == other.kind && flags == other.flags &&
-         drawsPixels == other.drawsPixels && blendSrc == other.blendSrc &&
-         blendDst == other.blendDst && std::memcmp(args, other.args, sizeof args) == 0 &&
+         drawsPixels == other.drawsPixels && setsState == other.setsState &&
+         blendSrc == other.blendSrc && blendDst == other.blendDst &&
+         std::memcmp(args, other.args, sizeof args) == 0 &&
          std::memcmp(modulation, other.modulation, sizeof modulation) == 0 &&
          std::memcmp(scale, other.scale, sizeof scale) == 0;
 }
@@ -91,13 +108,13 @@ void noteOpaqueRect(int x1, int y1, int x2, int y2) {
   FrameRecord& frame = record();
   if (frame.plainView && clipCoversFrame(frame) && x1 <= 0 && y1 <= 0 &&
       x2 >= ZEvereviGL::screenWidth() && y2 >= ZEvereviGL::screenHeight()) {
-    frame.covered = true;
+    coverFrame(frame);
   }
 }
 
 void noteFrameClear() {
   FrameRecord& frame = record();
-  if (clipCoversFrame(frame)) frame.covered = true;
+  if (clipCoversFrame(frame)) coverFrame(frame);
 }
 
 bool finishFrameDrawing() {

@@ -21,6 +21,7 @@ struct DrawCommand {
   uint8_t kind = 0;
   uint8_t flags = 0;
   bool drawsPixels = true;  // false for commands that only set state (a view without a clear)
+  bool setsState = false;   // leaves state for later commands (a view, a clip)
   int16_t blendSrc = 0, blendDst = 0;
   float args[14] = {};
   float modulation[4] = {1, 1, 1, 1};

@@ -941,6 +941,13 @@ size_t ZEvereviGL::runBatch(const DrawCommand* commands, size_t count) {
 void ZEvereviGL::plainBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                            bool flipX, bool flipY, bool blend) {
   record(kPlainBlit, flipFlags(flipX, flipY, blend), {sx1, sy1, sx2, sy2, dx, dy});
+  // Without blending every texel overwrites its pixel: over the whole screen that hides the
+  // frame drawn before it.
+  if (!blend && dx <= 0.0f && dy <= 0.0f) {
+    noteOpaqueRect(static_cast<int>(dx), static_cast<int>(dy),
+                   static_cast<int>(dx) + truncate16(sx2 - sx1),
+                   static_cast<int>(dy) + truncate16(sy2 - sy1));
+  }
 }
 
 void ZEvereviGL::rotateScaleBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,

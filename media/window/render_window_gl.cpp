@@ -112,6 +112,7 @@ void RenderWindowGL::resetView() {
 void RenderWindowGL::setView(float offsetX, float offsetY, float angleDeg, float zoom, bool clear) {
   DrawCommand command;
   command.run = &RenderWindowGL::runView;
+  command.setsState = true;
   command.owner = this;
   command.flags = clear ? 1 : 0;
   command.drawsPixels = clear;
@@ -352,6 +353,7 @@ void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter)
   if (fadeLevel < 1.0f) {
     DrawCommand veil;
     veil.run = &RenderWindowGL::runFadeVeil;
+    veil.setsState = true;
     veil.owner = this;
     veil.args[0] = fadeLevel;
     recordDrawCommand(veil);
@@ -656,6 +658,7 @@ bool RenderWindowGL::saveScreenshot(const char* path, int format, int w, int h) 
 void RenderWindowGL::setClipRect(int x1, int y1, int x2, int y2) {
   DrawCommand command;
   command.run = &RenderWindowGL::runClip;
+  command.setsState = true;
   command.owner = this;
   command.drawsPixels = false;
   const float args[] = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
