@@ -46,9 +46,10 @@ void markFrameChanged();
 void noteFrameView(bool plain);
 void noteFrameClip(bool on, int x1, int y1, int x2, int y2);
 
-// An opaque rectangle from (x1, y1) to (x2, y2) in screen pixels, top-left origin, has just been
-// recorded; the layer works out whether it covered the whole frame under the current view and
-// clip.
+// An opaque rectangle (or a blit without blending) from (x1, y1) to (x2, y2) in screen pixels,
+// top-left origin, has just been recorded. When it covers the whole frame under the current view
+// and clip, the frame no longer depends on the last one, and the drawing recorded before it and
+// not yet run is dropped: it would not show.
 void noteOpaqueRect(int x1, int y1, int x2, int y2);
 // A clear of the whole frame (honouring the clip) has just been recorded.
 void noteFrameClear();
