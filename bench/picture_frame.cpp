@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     const uint64_t bindsBefore = textureBindCount();
     const auto start = Clock::now();
     drawFrame(i);
-    glFinish();
+    sheet.finish();  // runs the recorded drawing, then waits for it
     drawTimes.push_back(millisecondsSince(start));
     binds += textureBindCount() - bindsBefore;
     window->flipBackBuffer(false, true);

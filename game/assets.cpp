@@ -233,6 +233,7 @@ void releaseAssets() {
   release(game.whistleSound);
   release(game.whopspltSound);
   release(game.spriteSheet);
+  release(game.backgroundTile);
   release(game.splashPicture);
   release(game.logoPicture);
   release(game.loadingPicture);

@@ -55,6 +55,8 @@ struct GameContext {
 
   // Assets, made by start-up and the staged loader, released by releaseAssets.
   Picture* spriteSheet = nullptr;
+  // The title background's plain tile over the fill, made from the frame on first use.
+  Picture* backgroundTile = nullptr;
   Picture* logoPicture = nullptr;
   Picture* loadingPicture = nullptr;
   Picture* splashPicture = nullptr;

@@ -11,8 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "media/picture/picture_codecs.h"
 #include "media/picture/draw_calls.h"
+#include "media/picture/frame_record.h"
+#include "media/picture/picture_codecs.h"
 #include "media/picture/texture_binding.h"
 #include "media/tools/system_dialogs.h"
 
@@ -105,6 +106,7 @@ ZEvereviGL::ZEvereviGL() {
 }
 
 ZEvereviGL::~ZEvereviGL() {
+  flushFrameDrawing();  // no recorded command may outlive its picture
   freePicture();
 }
 
@@ -135,9 +137,16 @@ bool ZEvereviGL::loadPictureFromMemory(const char* name, const uint8_t* data, in
 
 bool ZEvereviGL::loadPictureFile(const char* path, bool highQuality, bool withAlpha) {
   freePicture();
-  std::vector<uint8_t> bytes;
-  if (!readWholeFile(path, bytes)) return false;
-  return loadFromBytes(path, bytes.data(), bytes.size(), highQuality, withAlpha, true);
+  // The file's bytes are dropped once decoded, before the upload.
+  DecodedImage image;
+  {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes) ||
+        !decodePicture(choosePictureFormat(path, true), bytes.data(), bytes.size(), image)) {
+      return false;
+    }
+  }
+  return uploadDecoded(image, highQuality, withAlpha);
 }
 
 bool ZEvereviGL::loadFromBytes(const char* name, const uint8_t* data, size_t size, bool highQuality,
@@ -146,27 +155,40 @@ bool ZEvereviGL::loadFromBytes(const char* name, const uint8_t* data, size_t siz
   if (name == nullptr) return false;
   DecodedImage image;
   if (!decodePicture(choosePictureFormat(name, allowGif), data, size, image)) return false;
-  return uploadDecoded(image, nullptr, highQuality, withAlpha);
+  return uploadDecoded(image, highQuality, withAlpha);
 }
 
 bool ZEvereviGL::loadPictureWithAlphaFile(const char* colourPath, const char* alphaPath,
                                           bool highQuality) {
   freePicture();
-  std::vector<uint8_t> colourBytes, alphaBytes;
-  if (!readWholeFile(colourPath, colourBytes) || !readWholeFile(alphaPath, alphaBytes)) {
-    return false;
+  // One file's bytes at a time, each dropped once decoded, and the alpha folded into the colour
+  // picture's own pixels: the colour picture is the one buffer that reaches the upload.
+  DecodedImage colour;
+  {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(colourPath, bytes) ||
+        !decodePicture(choosePictureFormat(colourPath, true), bytes.data(), bytes.size(), colour)) {
+      return false;
+    }
   }
-  DecodedImage colour, alpha;
-  if (!decodePicture(choosePictureFormat(colourPath, true), colourBytes.data(), colourBytes.size(),
-                     colour) ||
-      !decodePicture(choosePictureFormat(alphaPath, true), alphaBytes.data(), alphaBytes.size(),
-                     alpha)) {
-    return false;
+  {
+    DecodedImage alpha;
+    {
+      std::vector<uint8_t> bytes;
+      if (!readWholeFile(alphaPath, bytes) ||
+          !decodePicture(choosePictureFormat(alphaPath, true), bytes.data(), bytes.size(), alpha)) {
+        return false;
+      }
+    }
+    // The alpha picture is read at the colour picture's positions: a picture of another size
+    // would be read out of place (or past its end), so the pair is refused.
+    if (alpha.width != colour.width || alpha.height != colour.height) return false;
+    // Grey alpha pictures carry the level in every channel; the blue one is taken.
+    const size_t count = static_cast<size_t>(colour.width) * colour.height;
+    for (size_t i = 0; i < count; ++i) colour.rgba[i * 4 + 3] = alpha.rgba[i * 4 + 2];
+    colour.hasAlpha = true;
   }
-  // The alpha picture is read at the colour picture's positions: a picture of another size
-  // would be read out of place (or past its end), so the pair is refused.
-  if (alpha.width != colour.width || alpha.height != colour.height) return false;
-  return uploadDecoded(colour, &alpha, highQuality, true);
+  return uploadDecoded(colour, highQuality, true);
 }
 
 void ZEvereviGL::applyColorKey(uint8_t* rgba, size_t pixelCount) const {
@@ -176,48 +198,51 @@ void ZEvereviGL::applyColorKey(uint8_t* rgba, size_t pixelCount) const {
   }
 }
 
-bool ZEvereviGL::uploadDecoded(const DecodedImage& image, const DecodedImage* alphaImage,
-                               bool highQuality, bool withAlpha) {
+// Prepares the decoded pixels where they are (alpha, colour key) and uploads them; the texture's
+// padding beyond the picture is uploaded as zeros row by row, so no padded copy is made.
+bool ZEvereviGL::uploadDecoded(DecodedImage& image, bool highQuality, bool withAlpha) {
   imageWidth = static_cast<float>(image.width);
   imageHeight = static_cast<float>(image.height);
   const int side = textureSideFor(image.width, image.height);
-  pixelBuffer.assign(static_cast<size_t>(side) * side * 4, 0);
-  for (int y = 0; y < image.height; ++y) {
-    const size_t from = static_cast<size_t>(y) * image.width * 4;
-    uint8_t* row = &pixelBuffer[static_cast<size_t>(y) * side * 4];
-    std::memcpy(row, &image.rgba[from], static_cast<size_t>(image.width) * 4);
-    for (int x = 0; x < image.width; ++x) {
-      uint8_t* pixel = row + x * 4;
-      if (alphaImage != nullptr) {
-        // Grey alpha pictures carry the level in every channel; the blue one is taken.
-        pixel[3] = alphaImage->rgba[from + x * 4 + 2];
-      } else if (!image.hasAlpha) {
-        pixel[3] = 255;
-      }
-    }
-    applyColorKey(row, static_cast<size_t>(image.width));
+  const size_t count = static_cast<size_t>(image.width) * image.height;
+  if (!image.hasAlpha) {
+    for (size_t i = 0; i < count; ++i) image.rgba[i * 4 + 3] = 255;
   }
+  applyColorKey(image.rgba.data(), count);
 
   GLint internalFormat;
-  if (alphaImage != nullptr) {
-    internalFormat = highQuality ? GL_RGBA8 : GL_RGBA;
-  } else if (withAlpha) {
+  if (withAlpha) {
     internalFormat = highQuality ? GL_RGBA8 : GL_RGBA;
   } else {
     internalFormat = highQuality ? GL_RGB8 : GL_RGB;
   }
   target = GL_TEXTURE_2D;
-  createTexture(side, internalFormat, pixelBuffer.data());
+  if (image.width == side && image.height == side) {
+    createTexture(side, internalFormat, image.rgba.data());
+  } else {
+    createTexture(side, internalFormat, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.rgba.data());
+    const std::vector<uint8_t> zeros(static_cast<size_t>(side) * 4, 0);
+    if (image.width < side) {
+      for (int y = 0; y < image.height; ++y) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, image.width, y, side - image.width, 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE, zeros.data());
+      }
+    }
+    for (int y = image.height; y < side; ++y) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, side, 1, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    }
+  }
   setTextureFiltering(false);
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  pixelBuffer.clear();
-  pixelBuffer.shrink_to_fit();
   return true;
 }
 
 void ZEvereviGL::createTexture(int side, int internalFormat, const uint8_t* pixels) {
+  beforeTextureChange();
   GLuint name = 0;
   glGenTextures(1, &name);
   textureId = name;
@@ -228,6 +253,7 @@ void ZEvereviGL::createTexture(int side, int internalFormat, const uint8_t* pixe
 }
 
 void ZEvereviGL::freePicture() {
+  if (textureId != 0) beforeTextureChange();
   hint1 = hint2 = -1;
   pixelBuffer.clear();
   pixelBuffer.shrink_to_fit();
@@ -264,6 +290,7 @@ void ZEvereviGL::bindTexture() {
 }
 
 void ZEvereviGL::setTextureFiltering(bool smooth) {
+  beforeTextureChange();
   bindTexture();
   const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
@@ -271,6 +298,7 @@ void ZEvereviGL::setTextureFiltering(bool smooth) {
 }
 
 void ZEvereviGL::setTextureWrap(bool newRepeat) {
+  beforeTextureChange();
   repeat = newRepeat;
   bindTexture();
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -323,12 +351,21 @@ void ZEvereviGL::setScale(float newScaleX, float newScaleY) {
 }
 
 void ZEvereviGL::finish() {
+  flushFrameDrawing();
   glFinish();
 }
 
 // ---- blits ----
 
 void ZEvereviGL::drawCore(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX,
+                          bool flipY) {
+  glBegin(GL_QUADS);
+  emitQuad(sx1, sy1, sx2, sy2, x, y, flipX, flipY);
+  glEnd();
+}
+
+// The four corners of one textured quad, inside a glBegin(GL_QUADS).
+void ZEvereviGL::emitQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX,
                           bool flipY) {
   const float width = truncate16(sx2 - sx1);
   const float height = truncate16(sy2 - sy1);
@@ -342,7 +379,6 @@ void ZEvereviGL::drawCore(float sx1, float sy1, float sx2, float sy2, float x, f
     s1 /= tw, s2 /= tw, t1 /= th, t2 /= th;
   }
   countDrawCall();
-  glBegin(GL_QUADS);
   glTexCoord2f(s1, t1);
   glVertex2f(x, y);
   glTexCoord2f(s2, t1);
@@ -351,7 +387,6 @@ void ZEvereviGL::drawCore(float sx1, float sy1, float sx2, float sy2, float x, f
   glVertex2f(x + width, y - height);
   glTexCoord2f(s1, t2);
   glVertex2f(x, y - height);
-  glEnd();
 }
 
 void ZEvereviGL::setDrawColour(float alpha) {
@@ -362,8 +397,8 @@ void ZEvereviGL::setDrawColour(float alpha) {
   }
 }
 
-void ZEvereviGL::plainBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                           bool flipX, bool flipY, bool blend) {
+void ZEvereviGL::runPlainBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                              bool flipX, bool flipY, bool blend) {
   bindTexture();
   if (blend) {
     glEnable(GL_BLEND);
@@ -409,9 +444,9 @@ void ZEvereviGL::blitAlphaF(float sx1, float sy1, float sx2, float sy2, float dx
   plainBlit(sx1, sy1, sx2, sy2, dx, dy, flipX, flipY, true);
 }
 
-void ZEvereviGL::rotateScaleBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                                 float angleDeg, float zoom, float alpha, bool flipX, bool flipY,
-                                 float pivotX, float pivotY, bool blend) {
+void ZEvereviGL::runRotateScaleBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                    float angleDeg, float zoom, float alpha, bool flipX, bool flipY,
+                                    float pivotX, float pivotY, bool blend) {
   if (zoom == 0.0f || alpha <= 0.0f) return;
   const float glY = static_cast<float>(layerScreenHeight) - dy;
   const float pivotGlX = dx + (sx2 - sx1) * 0.5f + pivotX;
@@ -482,10 +517,9 @@ void ZEvereviGL::blitNoBlendRotateScaleF(float sx1, float sy1, float sx2, float 
   blitNoBlendRotateScale(sx1, sy1, sx2, sy2, dx, dy, angleDeg, zoom, flipX, flipY);
 }
 
-void ZEvereviGL::blitAlphaRotateScaleAbout(float sx1, float sy1, float sx2, float sy2, float dx,
-                                           float dy, float angleDeg, float zoomX, float zoomY,
-                                           float alpha, bool flipX, bool flipY, float aboutX,
-                                           float aboutY) {
+void ZEvereviGL::runBlitAbout(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                              float angleDeg, float zoomX, float zoomY, float alpha, bool flipX,
+                              bool flipY, float aboutX, float aboutY) {
   if (zoomX == 0.0f || zoomY == 0.0f || alpha <= 0.0f) return;
   const float screenH = static_cast<float>(layerScreenHeight);
   glMatrixMode(GL_MODELVIEW);
@@ -503,8 +537,8 @@ void ZEvereviGL::blitAlphaRotateScaleAbout(float sx1, float sy1, float sx2, floa
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void ZEvereviGL::drawTexturedQuadRotated(float dx, float dy, float width, float height,
-                                         float angleDeg, float alpha) {
+void ZEvereviGL::runTexturedQuad(float dx, float dy, float width, float height, float angleDeg,
+                                 float alpha) {
   if (alpha <= 0.0f || imageWidth <= 0.0f || imageHeight <= 0.0f) return;
   const float screenH = static_cast<float>(layerScreenHeight);
   glMatrixMode(GL_MODELVIEW);
@@ -522,8 +556,8 @@ void ZEvereviGL::drawTexturedQuadRotated(float dx, float dy, float width, float 
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void ZEvereviGL::blitToQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1,
-                            float x2, float y2, float x3, float y3, float x4, float y4) {
+void ZEvereviGL::runBlitToQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1,
+                               float x2, float y2, float x3, float y3, float x4, float y4) {
   float s1 = sx1, s2 = sx2, t1 = sy1, t2 = sy2;
   if (target == GL_TEXTURE_2D) {
     const float tw = textureWidth > 0 ? textureWidth : 1.0f;
@@ -551,8 +585,8 @@ void ZEvereviGL::blitToQuad(float sx1, float sy1, float sx2, float sy2, float x1
 
 // ---- untextured drawing ----
 
-void ZEvereviGL::drawFilledRect(float x1, float y1, float x2, float y2, float r, float g, float b,
-                                float a) {
+void ZEvereviGL::runFilledRect(float x1, float y1, float x2, float y2, float r, float g, float b,
+                               float a) {
   disableTexturing();
   if (a == 1.0f) {
     glDisable(GL_BLEND);
@@ -578,8 +612,8 @@ void ZEvereviGL::drawFilledRect(float x1, float y1, float x2, float y2, float r,
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void ZEvereviGL::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b,
-                          float a) {
+void ZEvereviGL::runLine(float x1, float y1, float x2, float y2, float r, float g, float b,
+                         float a) {
   disableTexturing();
   glEnable(GL_BLEND);
   glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
@@ -595,7 +629,7 @@ void ZEvereviGL::drawLine(float x1, float y1, float x2, float y2, float r, float
   forgetBoundTexture();
 }
 
-void ZEvereviGL::drawPixel(float x, float y, float r, float g, float b, float a) {
+void ZEvereviGL::runPixel(float x, float y, float r, float g, float b, float a) {
   disableTexturing();
   glEnable(GL_BLEND);
   glBlendFunc(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst));
@@ -646,6 +680,7 @@ bool ZEvereviGL::makePictureFromPixels(uint32_t* pixels, int width, int height, 
 
 void ZEvereviGL::uploadPixels() {
   if (userPixels == nullptr || textureId == 0) return;
+  beforeTextureChange();
   bindTexture();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<int>(imageWidth),
@@ -657,6 +692,7 @@ bool ZEvereviGL::grabScreen(GrabPixelCallback callback) {
   const int height = layerScreenHeight;
   if (width < 1 || height < 1) return false;
   freePicture();
+  beforeTextureChange();  // the screen as drawn so far
   // Read bottom-up as OpenGL stores it, then turn the rows so that texture row 0 is the
   // screen's top row, as with every loaded picture.
   std::vector<uint8_t> screen(static_cast<size_t>(width) * height * 4);
@@ -704,6 +740,7 @@ bool ZEvereviGL::grabScreen(GrabPixelCallback callback) {
 }
 
 void ZEvereviGL::prepareForCopy() {
+  beforeTextureChange();
   repeat = true;
   bindTexture();
   glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -711,6 +748,7 @@ void ZEvereviGL::prepareForCopy() {
 }
 
 bool ZEvereviGL::copyScreenRegion(int x, int y, int width, int height) {
+  beforeTextureChange();  // the screen as drawn so far
   const int screenW = layerScreenWidth;
   const int screenH = layerScreenHeight;
   if (textureId == 0) {
@@ -736,4 +774,225 @@ bool ZEvereviGL::copyScreenRegion(int x, int y, int width, int height) {
     glCopyTexSubImage2D(target, 0, x1, row, x1, screenH - 1 - row, x2 - x1, 1);
   }
   return true;
+}
+
+// ---- recording ----
+//
+// The public drawing operations record a command; the run* functions above draw it when the frame
+// is drawn. Texture changes run what is pending first and make the next frame draw in full.
+
+namespace {
+
+enum CommandKind : uint8_t {
+  kPlainBlit = 1,
+  kRotateScaleBlit,
+  kBlitAbout,
+  kTexturedQuad,
+  kBlitToQuad,
+  kFilledRect,
+  kLine,
+  kPixel,
+};
+
+constexpr uint8_t kFlipX = 1, kFlipY = 2, kBlend = 4, kModulate = 8;
+
+uint8_t flipFlags(bool flipX, bool flipY, bool blend) {
+  return static_cast<uint8_t>((flipX ? kFlipX : 0) | (flipY ? kFlipY : 0) | (blend ? kBlend : 0));
+}
+
+}  // namespace
+
+void ZEvereviGL::beforeTextureChange() {
+  flushFrameDrawing();
+  markFrameChanged();
+}
+
+void ZEvereviGL::record(uint8_t kind, uint8_t flags, std::initializer_list<float> args) {
+  DrawCommand command;
+  command.run = &ZEvereviGL::runCommands;
+  command.owner = this;
+  command.kind = kind;
+  command.flags = static_cast<uint8_t>(flags | (modulate ? kModulate : 0));
+  command.blendSrc = blendSrc;
+  command.blendDst = blendDst;
+  std::copy(args.begin(), args.end(), command.args);
+  command.modulation[0] = modR, command.modulation[1] = modG;
+  command.modulation[2] = modB, command.modulation[3] = modA;
+  command.scale[0] = scaleX, command.scale[1] = scaleY;
+  recordDrawCommand(command);
+}
+
+size_t ZEvereviGL::runCommands(const DrawCommand* commands, size_t count) {
+  const DrawCommand& c = *commands;
+  auto& picture = *static_cast<ZEvereviGL*>(c.owner);
+  if (const size_t drawn = picture.runBatch(commands, count); drawn > 0) return drawn;
+  // Draw with the state the picture had when the command was recorded, then give back its own.
+  const int16_t src = picture.blendSrc, dst = picture.blendDst;
+  const bool wasModulating = picture.modulate;
+  const float mod[4] = {picture.modR, picture.modG, picture.modB, picture.modA};
+  const float scale[2] = {picture.scaleX, picture.scaleY};
+  picture.blendSrc = c.blendSrc, picture.blendDst = c.blendDst;
+  picture.modulate = (c.flags & kModulate) != 0;
+  picture.modR = c.modulation[0], picture.modG = c.modulation[1];
+  picture.modB = c.modulation[2], picture.modA = c.modulation[3];
+  picture.scaleX = c.scale[0], picture.scaleY = c.scale[1];
+  const float* a = c.args;
+  const bool flipX = (c.flags & kFlipX) != 0, flipY = (c.flags & kFlipY) != 0;
+  const bool blend = (c.flags & kBlend) != 0;
+  switch (c.kind) {
+    case kPlainBlit:
+      picture.runPlainBlit(a[0], a[1], a[2], a[3], a[4], a[5], flipX, flipY, blend);
+      break;
+    case kRotateScaleBlit:
+      picture.runRotateScaleBlit(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], flipX, flipY,
+                                 a[9], a[10], blend);
+      break;
+    case kBlitAbout:
+      picture.runBlitAbout(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], flipX, flipY,
+                           a[10], a[11]);
+      break;
+    case kTexturedQuad:
+      picture.runTexturedQuad(a[0], a[1], a[2], a[3], a[4], a[5]);
+      break;
+    case kBlitToQuad:
+      picture.runBlitToQuad(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10],
+                            a[11]);
+      break;
+    case kFilledRect:
+      picture.runFilledRect(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+      break;
+    case kLine:
+      picture.runLine(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+      break;
+    case kPixel:
+      picture.runPixel(a[0], a[1], a[2], a[3], a[4], a[5]);
+      break;
+    default:
+      break;
+  }
+  picture.blendSrc = src, picture.blendDst = dst;
+  picture.modulate = wasModulating;
+  picture.modR = mod[0], picture.modG = mod[1], picture.modB = mod[2], picture.modA = mod[3];
+  picture.scaleX = scale[0], picture.scaleY = scale[1];
+  return 1;
+}
+
+namespace {
+
+// A blit that lands where its arguments say, untransformed: a plain blit, or a rotate-scale blit
+// that neither turns nor scales. Such blits of one picture with one state are drawn as one run of
+// quads, with the same corners, texels and blending as one by one.
+bool isPlacedBlit(const DrawCommand& c) {
+  if (c.kind == kPlainBlit) return true;
+  return c.kind == kRotateScaleBlit && c.args[6] == 0.0f && c.args[7] == 1.0f && c.args[8] > 0.0f &&
+         c.scale[0] == 1.0f && c.scale[1] == 1.0f;
+}
+
+bool drawsLike(const DrawCommand& a, const DrawCommand& b) {
+  return a.owner == b.owner && a.kind == b.kind &&
+         (a.flags & (kBlend | kModulate)) == (b.flags & (kBlend | kModulate)) &&
+         a.blendSrc == b.blendSrc && a.blendDst == b.blendDst &&
+         std::memcmp(a.modulation, b.modulation, sizeof a.modulation) == 0 &&
+         (a.kind == kPlainBlit || a.args[8] == b.args[8]);
+}
+
+}  // namespace
+
+// Draws a run of placed blits as one glBegin/glEnd; 0 when the first command is not one (or runs
+// alone, where the one-by-one drawing does the same).
+size_t ZEvereviGL::runBatch(const DrawCommand* commands, size_t count) {
+  const DrawCommand& first = commands[0];
+  if (!isPlacedBlit(first)) return 0;
+  size_t length = 1;
+  while (length < count && isPlacedBlit(commands[length]) && drawsLike(first, commands[length])) {
+    ++length;
+  }
+  if (length < 2) return 0;
+  const bool blend = (first.flags & kBlend) != 0;
+  const bool wasModulating = modulate;
+  const float mod[4] = {modR, modG, modB, modA};
+  modulate = (first.flags & kModulate) != 0;
+  modR = first.modulation[0], modG = first.modulation[1];
+  modB = first.modulation[2], modA = first.modulation[3];
+  const float alpha = first.kind == kPlainBlit ? 1.0f : first.args[8];
+  bindTexture();
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(static_cast<GLenum>(first.blendSrc), static_cast<GLenum>(first.blendDst));
+    setDrawColour(alpha);
+  } else {
+    glDisable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  }
+  const float screenH = static_cast<float>(layerScreenHeight);
+  glBegin(GL_QUADS);
+  for (size_t i = 0; i < length; ++i) {
+    const float* a = commands[i].args;
+    emitQuad(a[0], a[1], a[2], a[3], a[4], screenH - a[5], (commands[i].flags & kFlipX) != 0,
+             (commands[i].flags & kFlipY) != 0);
+  }
+  glEnd();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  modulate = wasModulating;
+  modR = mod[0], modG = mod[1], modB = mod[2], modA = mod[3];
+  return length;
+}
+
+void ZEvereviGL::plainBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                           bool flipX, bool flipY, bool blend) {
+  record(kPlainBlit, flipFlags(flipX, flipY, blend), {sx1, sy1, sx2, sy2, dx, dy});
+  // Without blending every texel overwrites its pixel: over the whole screen that hides the
+  // frame drawn before it.
+  if (!blend && dx <= 0.0f && dy <= 0.0f) {
+    noteOpaqueRect(static_cast<int>(dx), static_cast<int>(dy),
+                   static_cast<int>(dx) + truncate16(sx2 - sx1),
+                   static_cast<int>(dy) + truncate16(sy2 - sy1));
+  }
+}
+
+void ZEvereviGL::rotateScaleBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                 float angleDeg, float zoom, float alpha, bool flipX, bool flipY,
+                                 float pivotX, float pivotY, bool blend) {
+  record(kRotateScaleBlit, flipFlags(flipX, flipY, blend),
+         {sx1, sy1, sx2, sy2, dx, dy, angleDeg, zoom, alpha, pivotX, pivotY});
+}
+
+void ZEvereviGL::blitAlphaRotateScaleAbout(float sx1, float sy1, float sx2, float sy2, float dx,
+                                           float dy, float angleDeg, float zoomX, float zoomY,
+                                           float alpha, bool flipX, bool flipY, float aboutX,
+                                           float aboutY) {
+  record(kBlitAbout, flipFlags(flipX, flipY, true),
+         {sx1, sy1, sx2, sy2, dx, dy, angleDeg, zoomX, zoomY, alpha, aboutX, aboutY});
+}
+
+void ZEvereviGL::drawTexturedQuadRotated(float dx, float dy, float width, float height,
+                                         float angleDeg, float alpha) {
+  record(kTexturedQuad, 0, {dx, dy, width, height, angleDeg, alpha});
+}
+
+void ZEvereviGL::blitToQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1,
+                            float x2, float y2, float x3, float y3, float x4, float y4) {
+  record(kBlitToQuad, 0, {sx1, sy1, sx2, sy2, x1, y1, x2, y2, x3, y3, x4, y4});
+}
+
+void ZEvereviGL::drawFilledRect(float x1, float y1, float x2, float y2, float r, float g, float b,
+                                float a) {
+  record(kFilledRect, 0, {x1, y1, x2, y2, r, g, b, a});
+  // An opaque rectangle over the whole screen makes the frame independent of the last one.
+  // The corners as the rectangle is drawn, turned back to top-left screen coordinates.
+  if (a == 1.0f) {
+    const int screenH = layerScreenHeight;
+    noteOpaqueRect(
+        static_cast<int>(x1), screenH - static_cast<int>(static_cast<float>(screenH) - y1),
+        static_cast<int>(x2), screenH - static_cast<int>(static_cast<float>(screenH) - y2));
+  }
+}
+
+void ZEvereviGL::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b,
+                          float a) {
+  record(kLine, 0, {x1, y1, x2, y2, r, g, b, a});
+}
+
+void ZEvereviGL::drawPixel(float x, float y, float r, float g, float b, float a) {
+  record(kPixel, 0, {x, y, r, g, b, a});
 }

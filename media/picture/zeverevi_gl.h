@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "media/picture/decoded_image.h"
 #include "media/picture/picture.h"
+
+struct DrawCommand;
 
 // The OpenGL picture: one square power-of-two texture (or a rectangle texture for frame-buffer
 // grabs when the window offers them) drawn with the fixed-function pipeline. Needs the window's
@@ -92,8 +95,7 @@ class ZEvereviGL : public Picture {
   void getBlendFactors(int& src, int& dst) const { src = blendSrc, dst = blendDst; }
 
  private:
-  bool uploadDecoded(const DecodedImage& image, const DecodedImage* alphaImage, bool highQuality,
-                     bool withAlpha);
+  bool uploadDecoded(DecodedImage& image, bool highQuality, bool withAlpha);
   bool loadFromBytes(const char* name, const uint8_t* data, size_t size, bool highQuality,
                      bool withAlpha, bool allowGif);
   void createTexture(int side, int internalFormat, const uint8_t* pixels);
@@ -106,6 +108,28 @@ class ZEvereviGL : public Picture {
   void plainBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
                  bool flipY, bool blend);
   void setDrawColour(float alpha);
+
+  // Recording and running the frame's commands.
+  void record(uint8_t kind, uint8_t flags, std::initializer_list<float> args);
+  static size_t runCommands(const DrawCommand* commands, size_t count);
+  size_t runBatch(const DrawCommand* commands, size_t count);
+  void emitQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX,
+                bool flipY);
+  void beforeTextureChange();
+  void runPlainBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
+                    bool flipY, bool blend);
+  void runRotateScaleBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                          float angleDeg, float zoom, float alpha, bool flipX, bool flipY,
+                          float pivotX, float pivotY, bool blend);
+  void runBlitAbout(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angleDeg,
+                    float zoomX, float zoomY, float alpha, bool flipX, bool flipY, float aboutX,
+                    float aboutY);
+  void runTexturedQuad(float dx, float dy, float width, float height, float angleDeg, float alpha);
+  void runBlitToQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1, float x2,
+                     float y2, float x3, float y3, float x4, float y4);
+  void runFilledRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
+  void runLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
+  void runPixel(float x, float y, float r, float g, float b, float a);
   void applyColorKey(uint8_t* rgba, size_t pixelCount) const;
 
   int16_t hint1 = -1;

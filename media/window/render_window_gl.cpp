@@ -12,6 +12,7 @@
 
 #include "media/input/input.h"
 #include "media/input/software_cursor.h"
+#include "media/picture/frame_record.h"
 #include "media/picture/image_save.h"
 #include "media/picture/texture_binding.h"
 #include "media/picture/zeverevi_gl.h"
@@ -84,6 +85,8 @@ RenderWindowGL::~RenderWindowGL() {
 void RenderWindowGL::destroyGl() {
   if (glContext != nullptr) {
     SDL_GL_MakeCurrent(window, glContext);
+    flushFrameDrawing();  // nothing recorded for this window may run after it
+    markFrameChanged();
     if (frameBuffer != 0) {
       fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
       fbo().deleteFramebuffers(1, &frameBuffer);
@@ -107,11 +110,35 @@ void RenderWindowGL::resetView() {
 }
 
 void RenderWindowGL::setView(float offsetX, float offsetY, float angleDeg, float zoom, bool clear) {
+  DrawCommand command;
+  command.run = &RenderWindowGL::runView;
+  command.setsState = true;
+  command.owner = this;
+  command.flags = clear ? 1 : 0;
+  command.drawsPixels = clear;
+  const float args[] = {offsetX,       offsetY,       angleDeg,      zoom,
+                        clearColor[0], clearColor[1], clearColor[2], clearColor[3]};
+  std::copy(std::begin(args), std::end(args), command.args);
+  recordDrawCommand(command);
+  noteFrameView(offsetX == 0 && offsetY == 0 && angleDeg == 0 && zoom == 1.0f);
+  if (clear) noteFrameClear();
+}
+
+size_t RenderWindowGL::runView(const DrawCommand* commands, size_t) {
+  const DrawCommand& command = *commands;
+  const float* a = command.args;
+  static_cast<RenderWindowGL*>(command.owner)
+      ->applyView(a[0], a[1], a[2], a[3], (command.flags & 1) != 0, a + 4);
+  return 1;
+}
+
+void RenderWindowGL::applyView(float offsetX, float offsetY, float angleDeg, float zoom, bool clear,
+                               const float* clearRgba) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, width, 0, height, -100, 100);
   if (clear) {
-    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glClearColor(clearRgba[0], clearRgba[1], clearRgba[2], clearRgba[3]);
     glClear(GL_COLOR_BUFFER_BIT);
   }
   glMatrixMode(GL_MODELVIEW);
@@ -138,6 +165,8 @@ void RenderWindowGL::setClearColor(float r, float g, float b, float a) {
 // ---- creation ---------------------------------------------------------------------------------
 
 bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const char* title) {
+  flushFrameDrawing();  // what another window recorded runs in that window's context
+  markFrameChanged();
   quitRequested = false;
   width = static_cast<int16_t>(w);
   height = static_cast<int16_t>(h);
@@ -294,6 +323,7 @@ bool RenderWindowGL::setFullScreen(bool on) {
     fullScreen = false;
   }
   updatePresentation();
+  markFrameChanged();
   return fullScreen;
 }
 
@@ -320,8 +350,22 @@ void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter)
     SDL_GL_SetSwapInterval(1);
     swapInterval = 1;
   }
-  if (fadeLevel < 1.0f) drawFadeVeil();
-  presentFrame();
+  if (fadeLevel < 1.0f) {
+    DrawCommand veil;
+    veil.run = &RenderWindowGL::runFadeVeil;
+    veil.setsState = true;
+    veil.owner = this;
+    veil.args[0] = fadeLevel;
+    recordDrawCommand(veil);
+  }
+  // A frame the same as the one on screen is neither drawn nor presented; it only keeps the pace.
+  if (finishFrameDrawing()) {
+    presentFrame();
+    ++counts.presented;
+  } else {
+    paceFrame();
+    ++counts.skipped;
+  }
   if (resetViewAfter) resetView();
   processEvents();
   if (frameDelayMs >= 1 && static_cast<int>(t - lastFlip) <= frameDelayMs) {
@@ -332,13 +376,19 @@ void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter)
   if (waitWhileInactive && !isActive()) waitUntilActive();
 }
 
-void RenderWindowGL::drawFadeVeil() {
-  resetView();
+size_t RenderWindowGL::runFadeVeil(const DrawCommand* commands, size_t) {
+  const DrawCommand& command = *commands;
+  static_cast<RenderWindowGL*>(command.owner)->drawFadeVeil(command.args[0]);
+  return 1;
+}
+
+void RenderWindowGL::drawFadeVeil(float level) {
+  applyView(0, 0, 0, 1.0f, false, nullptr);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_RECTANGLE_ARB);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glColor4f(0, 0, 0, std::max(0.0f, 1.0f - fadeLevel));
+  glColor4f(0, 0, 0, std::max(0.0f, 1.0f - level));
   glBegin(GL_QUADS);
   glVertex2i(0, 0);
   glVertex2i(width, 0);
@@ -390,6 +440,7 @@ void RenderWindowGL::waitUntilActive() {
   }
   resumeClock();
   lastPresentNs = 0;
+  markFrameChanged();
 }
 
 // ---- events -----------------------------------------------------------------------------------
@@ -478,13 +529,17 @@ void RenderWindowGL::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           minimised = false;
+          markFrameChanged();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           updatePresentation();
+          markFrameChanged();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          // The last frame is still in the game's buffer: show it again while in the background.
+          // The last frame is still in the game's buffer: show it again while in the background,
+          // and the next flip presents even an unchanged frame.
+          markFrameChanged();
           if (!isActive() && glContext != nullptr) presentFrame();
           break;
         default:
@@ -563,6 +618,7 @@ void RenderWindowGL::setSoftwareCursor(bool on) {
 
 // Reads the game frame (optionally reduced to width x height) as bottom-up BGRA and saves it.
 bool RenderWindowGL::saveScreenshot(const char* path, int format, int w, int h) {
+  flushFrameDrawing();  // the frame as drawn so far
   bool reduced = w >= 1 && h >= 1 && frameBuffer != 0;
   if (!reduced) {
     w = width;
@@ -600,8 +656,27 @@ bool RenderWindowGL::saveScreenshot(const char* path, int format, int w, int h) 
 }
 
 void RenderWindowGL::setClipRect(int x1, int y1, int x2, int y2) {
-  glScissor(x1, height - y2, x2 - x1, y2 - y1);
+  DrawCommand command;
+  command.run = &RenderWindowGL::runClip;
+  command.setsState = true;
+  command.owner = this;
+  command.drawsPixels = false;
+  const float args[] = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                        static_cast<float>(y2)};
+  std::copy(std::begin(args), std::end(args), command.args);
+  recordDrawCommand(command);
+  noteFrameClip(true, x1, y1, x2, y2);
+}
+
+size_t RenderWindowGL::runClip(const DrawCommand* commands, size_t) {
+  const DrawCommand& command = *commands;
+  const auto& window = *static_cast<RenderWindowGL*>(command.owner);
+  const float* a = command.args;
+  const int x1 = static_cast<int>(a[0]), y1 = static_cast<int>(a[1]);
+  const int x2 = static_cast<int>(a[2]), y2 = static_cast<int>(a[3]);
+  glScissor(x1, window.height - y2, x2 - x1, y2 - y1);
   glEnable(GL_SCISSOR_TEST);
+  return 1;
 }
 
 void RenderWindowGL::setMessageHook(WindowMessageHook hook) {

@@ -6,6 +6,8 @@
 
 #include "media/window/render_window.h"
 
+struct DrawCommand;
+
 // The OpenGL window on SDL2. The game draws into a fixed-size offscreen frame (width x height,
 // the game's 1024 x 768) and every flip scales that frame onto the real window, keeping its
 // aspect (letterbox bars). So the game sees the same pixels whether it runs in a window or on a
@@ -53,12 +55,24 @@ class RenderWindowGL : public RenderWindow {
   // loop does not spin a core. On by default; tests that step frames turn it off.
   void setFramePacing(bool on) { framePacing = on; }
 
+  // How many flips presented a frame and how many found it unchanged and skipped it.
+  struct FrameCounts {
+    uint64_t presented = 0;
+    uint64_t skipped = 0;
+  };
+  FrameCounts frameCounts() const { return counts; }
+
  private:
   void handleEvent(const SDL_Event& event);
   void checkScreenshotChord();
   void updatePresentation();
   void presentFrame();
-  void drawFadeVeil();
+  void drawFadeVeil(float level);
+  void applyView(float offsetX, float offsetY, float angleDeg, float zoom, bool clear,
+                 const float* clearRgba);
+  static size_t runView(const DrawCommand* commands, size_t count);
+  static size_t runClip(const DrawCommand* commands, size_t count);
+  static size_t runFadeVeil(const DrawCommand* commands, size_t count);
   void paceFrame();
   void waitUntilActive();
   bool createFrameBuffer();
@@ -84,15 +98,16 @@ class RenderWindowGL : public RenderWindow {
   bool softwareCursor = false;
 
   // Platform state behind the fields above.
-  bool focused = true;         // input focus, as the window events last reported it
-  bool managedWindow = true;   // a window manager runs on the display
+  bool focused = true;        // input focus, as the window events last reported it
+  bool managedWindow = true;  // a window manager runs on the display
   bool minimised = false;
-  int swapInterval = -1;       // the interval last set, -1 unknown
+  int swapInterval = -1;  // the interval last set, -1 unknown
   uint32_t lastFlip = 0;
   uint64_t lastPresentNs = 0;  // real time of the last present, for frame pacing
   bool framePacing = true;
   uint64_t refreshPeriodNs = 1000000000ull / 60;
   int screenshotCounter = 0;
   unsigned frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
+  FrameCounts counts;
   int presentX = 0, presentY = 0, presentW = 0, presentH = 0;  // game frame on the drawable
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "media/picture/frame_record.h"
 #include "media/window/render_window_gl.h"
 
 namespace {
@@ -33,12 +34,17 @@ RenderWindow* testWindow() {
 
 void clearFrame(float r, float g, float b) {
   window->resetView();
+  // Drawn straight into the frame: what the picture layer recorded goes first.
+  flushFrameDrawing();
   glDisable(GL_SCISSOR_TEST);
+  noteFrameClip(false, 0, 0, 0, 0);
   glClearColor(r, g, b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+  markFrameChanged();
 }
 void readPixels(int x, int y, int width, int height, Rgb* out) {
   std::vector<Rgb> rows(static_cast<size_t>(width) * height);
+  flushFrameDrawing();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, kHeight - y - height, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
   for (int row = 0; row < height; ++row) {

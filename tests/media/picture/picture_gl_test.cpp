@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "gl_test_window.h"
+#include "media/picture/frame_record.h"
 #include "media/picture/picture_codecs.h"
 #include "media/picture/texture_binding.h"
 #include "media/picture/zeverevi_gl.h"
 #include "media/window/render_window.h"
+#include "media/window/render_window_gl.h"
 #include "test_images.h"
 
 namespace {
@@ -454,10 +456,13 @@ TEST_F(PictureGl, ConsecutiveBlitsOfOnePictureBindOnce) {
   auto sheet = testPicture();
   auto atlas = testPicture();
   auto binds = [&](auto draw) {
+    flushFrameDrawing();
     const uint64_t before = textureBindCount();
     draw();
+    flushFrameDrawing();  // the binds happen when the recorded drawing runs
     return textureBindCount() - before;
   };
+  flushFrameDrawing();
   forgetBoundTexture();
   EXPECT_EQ(binds([&] {
               for (int i = 0; i < 50; ++i) sheet->blitAlpha(0, 0, 4, 4, i, 0, false, false);
@@ -474,6 +479,7 @@ TEST_F(PictureGl, ConsecutiveBlitsOfOnePictureBindOnce) {
   EXPECT_EQ(binds([&] {
               sheet->drawFilledRect(0, 0, 10, 10, 0, 0, 0, 1);
               sheet->blitAlpha(0, 0, 4, 4, 0, 0, false, false);
+              flushFrameDrawing();
               forgetBoundTexture();
               sheet->blitAlpha(0, 0, 4, 4, 0, 0, false, false);
             }),
@@ -567,3 +573,69 @@ TEST_F(PictureGl, ScreenshotsOfTheFrameInEveryFormat) {
 }
 
 }  // namespace
+
+// A frame that repeats the frame on screen is skipped; any difference in what it would draw,
+// in a picture's content or in the window's fade is presented, and reads see the frame.
+TEST_F(PictureGl, RepeatedFramesAreSkippedAndEveryDifferenceIsPresented) {
+  auto* window = static_cast<RenderWindowGL*>(testWindow());
+  auto sheet = testPicture();
+  std::vector<uint32_t>& sheetPixels = arrays.back();
+  struct Frame {
+    int x = 100;
+    float red = 1.0f;
+    int blendMode = 1;
+    float fade = 1.0f;
+    bool covered = true;
+  };
+  auto presents = [&](const Frame& f) {
+    const uint64_t before = window->frameCounts().presented;
+    if (f.covered) sheet->drawFilledRect(0, 0, 1024, 768, 0, 0, 0, 1);
+    sheet->setBlendMode(f.blendMode);
+    sheet->setColorModulation(f.red, 1, 1, 1);
+    sheet->blitAlpha(0, 0, 4, 4, f.x, 50, false, false);
+    sheet->setColorModulation(1, 1, 1, 1);
+    sheet->setBlendMode(1);
+    window->setFadeLevel(f.fade);
+    window->flipBackBuffer(false, true);
+    window->setFadeLevel(1.0f);
+    return window->frameCounts().presented - before;
+  };
+  presents(Frame{});
+  presents(Frame{});  // the first frame whose list starts as all the others do
+  EXPECT_EQ(presents(Frame{}), 0u) << "the same frame again";
+  expectTexels(100, 50, 4, 4, 0, 0, 1, 1, "read after a skipped frame");
+
+  struct Case {
+    const char* what;
+    Frame frame;
+  };
+  const Case cases[] = {
+      {"a blit elsewhere", {.x = 101}},
+      {"another modulation", {.red = 0.5f}},
+      {"another blend mode", {.blendMode = 5}},
+      {"a fade veil", {.fade = 0.5f}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(presents(c.frame), 1u) << c.what;
+    EXPECT_EQ(presents(Frame{}), 1u) << "back from " << c.what;
+    EXPECT_EQ(presents(Frame{}), 0u) << "unchanged after " << c.what;
+  }
+
+  // The same commands over new texture content.
+  sheetPixels[0] = 0xff00ff00u;
+  sheet->uploadPixels();
+  EXPECT_EQ(presents(Frame{}), 1u) << "after an upload";
+  EXPECT_EQ(readPixel(100, 50), (Rgb{0, 255, 0}));
+  EXPECT_EQ(presents(Frame{}), 0u);
+
+  // Without a cover every frame draws over the last one, so none is skipped.
+  EXPECT_EQ(presents(Frame{.covered = false}), 1u);
+  EXPECT_EQ(presents(Frame{.covered = false}), 1u);
+
+  // Drawing read back between frames is drawn; the frame after it is drawn again in full.
+  presents(Frame{});
+  sheet->blitNoBlend(0, 0, 4, 4, 300, 300, false, false);
+  expectTexels(301, 300, 3, 1, 1, 0, 1, 1, "drawn between frames");
+  EXPECT_EQ(presents(Frame{}), 1u);
+  expectBlack({{301, 300}}, "the next frame");
+}

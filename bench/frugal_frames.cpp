@@ -1,0 +1,255 @@
+// What the running game costs on each screen when little or nothing moves, beside two floors the
+// benchmark makes itself in the same run. Run under a display:
+//   SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24"
+//       build/bench/bench_frugal_frames [seconds per part, default 4]
+//
+// Each part runs in its own process, so that its peak resident memory is its own:
+//   - bare window: an SDL OpenGL window that only waits for events;
+//   - clear and swap: a window that clears and swaps at the display's rate (paced like the game);
+//   - the game: per screen (title, mode select, play with nothing moving, play while a group
+//     shrinks, high scores, online scores) the frames per second, the CPU share of one core and
+//     the share of frames the window skipped, all with frame pacing on; and the peak resident
+//     memory after loading and at the end.
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "game/frame_loop.h"
+#include "game/game_context.h"
+#include "game/startup.h"
+#include "media/input/input.h"
+#include "media/tools/program_folder.h"
+#include "media/window/render_window_gl.h"
+#include "puzzle/group_rules.h"
+#include "puzzle/level_rules.h"
+
+namespace {
+
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double wallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double peakResidentMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+// The process's resident memory now, split as the kernel reports it (anonymous, file-backed,
+// shared), in MiB.
+void printResidentNow(const char* when) {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return;
+  char line[256];
+  double values[4] = {};
+  const char* keys[4] = {"VmRSS:", "RssAnon:", "RssFile:", "RssShmem:"};
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    for (int i = 0; i < 4; ++i) {
+      if (std::strncmp(line, keys[i], std::strlen(keys[i])) == 0) {
+        values[i] = std::atof(line + std::strlen(keys[i])) / 1024.0;
+      }
+    }
+  }
+  std::fclose(status);
+  std::printf("      resident %-17s: %6.1f MiB (anonymous %.1f, files %.1f, shared %.1f)\n", when,
+              values[0], values[1], values[2], values[3]);
+}
+
+struct Share {
+  double framesPerSecond = 0;
+  double cpuPercent = 0;
+};
+
+// Runs `frame` for `seconds` of wall time; frames per second and CPU share of one core.
+Share measure(double seconds, const std::function<void()>& frame) {
+  const double wallStart = wallSeconds(), cpuStart = cpuSeconds();
+  int frames = 0;
+  while (wallSeconds() - wallStart < seconds) {
+    frame();
+    ++frames;
+  }
+  const double wall = wallSeconds() - wallStart;
+  return {frames / wall, 100.0 * (cpuSeconds() - cpuStart) / wall};
+}
+
+SDL_Window* openBareWindow(SDL_GLContext& context) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (window == nullptr) return nullptr;
+  context = SDL_GL_CreateContext(window);
+  SDL_GL_SetSwapInterval(1);
+  return window;
+}
+
+// The floor of any OpenGL window: it waits for events and draws nothing.
+int bareWindow(double seconds) {
+  SDL_GLContext context = nullptr;
+  SDL_Window* window = openBareWindow(context);
+  if (window == nullptr) return 1;
+  const Share share = measure(seconds, [] {
+    SDL_Event event;
+    SDL_WaitEventTimeout(&event, 100);
+  });
+  (void)share.framesPerSecond;
+  printResidentNow("of bare window");
+  std::printf("floor: bare window       : CPU %5.1f%% of one core, peak resident %6.1f MiB\n",
+              share.cpuPercent, peakResidentMiB());
+  return 0;
+}
+
+// The floor of a window that redraws every frame: clear and swap at the display's rate, slept to
+// the refresh period where the swap does not wait (as under a virtual display).
+int clearAndSwap(double seconds) {
+  SDL_GLContext context = nullptr;
+  SDL_Window* window = openBareWindow(context);
+  if (window == nullptr) return 1;
+  const auto period = std::chrono::nanoseconds(1000000000 / 60);
+  auto next = std::chrono::steady_clock::now();
+  const Share share = measure(seconds, [&] {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+    }
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    next += period;
+    const auto now = std::chrono::steady_clock::now();
+    if (next > now) {
+      std::this_thread::sleep_for(next - now);
+    } else {
+      next = now;
+    }
+  });
+  std::printf(
+      "floor: clear and swap    : %6.1f frames/s, CPU %5.1f%% of one core, "
+      "peak resident %6.1f MiB\n",
+      share.framesPerSecond, share.cpuPercent, peakResidentMiB());
+  return 0;
+}
+
+// The pointer rests where no button is, the button up.
+class RestingPointer : public InputSource {
+ public:
+  bool keyDown(KeyId) override { return false; }
+  int pointerX() override { return 8; }
+  int pointerY() override { return 760; }
+  bool leftButtonDown() override { return false; }
+  void pump() override {}
+};
+
+// Starts the removal of some group of two or more blocks; a new board when none is left.
+void startSomeRemoval() {
+  Board& board = game.board;
+  PuzzleState& state = game.puzzle;
+  for (int i = 0; i < board.cellCount; ++i) {
+    const BoardCell& cell = board.cells[i];
+    const bool right =
+        i % board.columns + 1 < board.columns && board.cells[i + 1].colour == cell.colour;
+    const bool below =
+        i + board.columns < board.cellCount && board.cells[i + board.columns].colour == cell.colour;
+    if (cell.colour != 0 && (right || below)) {
+      markGroup(board, state, i);
+      removeMarkedGroup(board, state);
+      return;
+    }
+  }
+  startNewGame(state, 1);
+  game.screenState = NewGame;
+}
+
+void gameScreen(const char* name, RenderWindowGL* window, double seconds,
+                const std::function<void()>& beforeFrame = nullptr) {
+  for (int i = 0; i < 30; ++i) {
+    if (beforeFrame) beforeFrame();
+    runFrame();
+  }
+  const RenderWindowGL::FrameCounts before = window->frameCounts();
+  const Share share = measure(seconds, [&] {
+    if (beforeFrame) beforeFrame();
+    runFrame();
+  });
+  const RenderWindowGL::FrameCounts after = window->frameCounts();
+  const double presented = static_cast<double>(after.presented - before.presented);
+  const double skipped = static_cast<double>(after.skipped - before.skipped);
+  std::printf("game: %-22s: %6.1f frames/s, CPU %5.1f%% of one core, %5.1f%% frames skipped\n",
+              name, share.framesPerSecond, share.cpuPercent,
+              presented + skipped > 0 ? 100.0 * skipped / (presented + skipped) : 0.0);
+}
+
+int runGame(double seconds) {
+  setProgramFolderForTesting(TX_GAME_FOLDER);
+  static RestingPointer pointer;
+  setInputSource(&pointer);
+  if (!startUp()) return 1;
+  auto* window = dynamic_cast<RenderWindowGL*>(game.window);
+  if (window == nullptr) return 1;
+  window->setFramePacing(true);
+  while (!game.loadingDone) runFrame();
+  std::printf("game: peak resident after loading: %6.1f MiB\n", peakResidentMiB());
+  printResidentNow("after loading");
+
+  while (game.screenState != TitleMenu) runFrame();
+  gameScreen("title", window, seconds);
+  game.screenState = ModeSelect;
+  gameScreen("mode select", window, seconds);
+
+  game.puzzle.levelSeed = [] { return 1u; };
+  startNewGame(game.puzzle, 1);
+  game.screenState = NewGame;
+  runFrame();
+  gameScreen("play, nothing moving", window, seconds);
+  gameScreen("play, group shrinking", window, seconds, [] {
+    if (!game.puzzle.removing) startSomeRemoval();
+  });
+  game.screenState = HighScores;
+  gameScreen("high scores", window, seconds);
+  game.screenState = OnlineScores;
+  gameScreen("online scores", window, seconds);
+  std::printf("game: peak resident at the end  : %6.1f MiB\n", peakResidentMiB());
+  setInputSource(nullptr);
+  shutDown();
+  return 0;
+}
+
+int inChild(const std::function<int()>& part) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int status = part();
+    std::fflush(stdout);
+    _exit(status);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 4.0;
+  int failed = 0;
+  failed |= inChild([&] { return bareWindow(seconds); });
+  failed |= inChild([&] { return clearAndSwap(seconds); });
+  failed |= inChild([&] { return runGame(seconds); });
+  return failed;
+}

@@ -1,0 +1,135 @@
+#include "media/picture/frame_record.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "media/picture/zeverevi_gl.h"
+
+namespace {
+
+struct FrameRecord {
+  std::vector<DrawCommand> pending;  // this frame's commands in order
+  size_t run = 0;                    // how many of them already went to OpenGL
+  bool ranPixels = false;            // and whether any of those drew
+  std::vector<DrawCommand> shown;    // the frame last presented
+  bool changed = true;               // the next flip draws in full whatever the lists say
+  bool covered = false;              // this frame overwrites every pixel before it blends
+  bool flushing = false;
+  // The state the window set, as the commands recorded so far leave it.
+  bool plainView = false;
+  bool clipOn = false;
+  int clip[4] = {0, 0, 0, 0};
+};
+
+FrameRecord& record() {
+  static FrameRecord* frame = new FrameRecord();  // left for the process: pictures outlive main
+  return *frame;
+}
+
+bool clipCoversFrame(const FrameRecord& frame) {
+  return !frame.clipOn ||
+         (frame.clip[0] <= 0 && frame.clip[1] <= 0 && frame.clip[2] >= ZEvereviGL::screenWidth() &&
+          frame.clip[3] >= ZEvereviGL::screenHeight());
+}
+
+// Each frame's list opens with the state it starts from, so that two lists compare equal only
+// when they also start from the same view and clip.
+void openFrame(FrameRecord& frame) {
+  DrawCommand start;
+  start.kind = 255;
+  start.drawsPixels = false;
+  start.flags = static_cast<uint8_t>((frame.plainView ? 1 : 0) | (frame.clipOn ? 2 : 0));
+  for (int i = 0; i < 4; ++i) start.args[i] = static_cast<float>(frame.clip[i]);
+  frame.pending.push_back(start);
+}
+
+// The command just recorded hides everything the frame drew before it: drawing not yet run is
+// dropped (what only sets state stays), so hidden pixels cost nothing and are not compared.
+void coverFrame(FrameRecord& frame) {
+  frame.covered = true;
+  if (frame.pending.size() < 2) return;
+  const auto first =
+      frame.pending.begin() + static_cast<std::ptrdiff_t>(std::max<size_t>(frame.run, 1));
+  const auto last = frame.pending.end() - 1;
+  if (first >= last) return;
+  frame.pending.erase(std::remove_if(first, last,
+                                     [](const DrawCommand& command) {
+                                       return command.drawsPixels && !command.setsState;
+                                     }),
+                      last);
+}
+
+}  // namespace
+
+bool DrawCommand::operator==(const DrawCommand& other) const {
+  return run == other.run && owner == other.owner && kind == other.kind && flags == other.flags &&
+         drawsPixels == other.drawsPixels && setsState == other.setsState &&
+         blendSrc == other.blendSrc && blendDst == other.blendDst &&
+         std::memcmp(args, other.args, sizeof args) == 0 &&
+         std::memcmp(modulation, other.modulation, sizeof modulation) == 0 &&
+         std::memcmp(scale, other.scale, sizeof scale) == 0;
+}
+
+void recordDrawCommand(const DrawCommand& command) {
+  FrameRecord& frame = record();
+  if (frame.pending.empty()) openFrame(frame);
+  frame.pending.push_back(command);
+}
+
+void flushFrameDrawing() {
+  FrameRecord& frame = record();
+  if (frame.flushing) return;
+  frame.flushing = true;
+  while (frame.run < frame.pending.size()) {
+    const DrawCommand* command = &frame.pending[frame.run];
+    const size_t count = frame.pending.size() - frame.run;
+    frame.ranPixels = frame.ranPixels || command->drawsPixels;
+    frame.run += command->run != nullptr ? std::max<size_t>(1, command->run(command, count)) : 1;
+  }
+  frame.flushing = false;
+}
+
+void markFrameChanged() {
+  record().changed = true;
+}
+
+void noteFrameView(bool plain) {
+  record().plainView = plain;
+}
+
+void noteFrameClip(bool on, int x1, int y1, int x2, int y2) {
+  FrameRecord& frame = record();
+  frame.clipOn = on;
+  frame.clip[0] = x1, frame.clip[1] = y1, frame.clip[2] = x2, frame.clip[3] = y2;
+}
+
+void noteOpaqueRect(int x1, int y1, int x2, int y2) {
+  FrameRecord& frame = record();
+  if (frame.plainView && clipCoversFrame(frame) && x1 <= 0 && y1 <= 0 &&
+      x2 >= ZEvereviGL::screenWidth() && y2 >= ZEvereviGL::screenHeight()) {
+    coverFrame(frame);
+  }
+}
+
+void noteFrameClear() {
+  FrameRecord& frame = record();
+  if (clipCoversFrame(frame)) coverFrame(frame);
+}
+
+bool finishFrameDrawing() {
+  FrameRecord& frame = record();
+  // A frame that does not overwrite every pixel draws over what the last one left, so drawing
+  // it again would not leave the screen as it is: only covered frames can be skipped. Nor can a
+  // frame part of which a read already drew (setting the view draws nothing).
+  const bool draw =
+      frame.changed || frame.ranPixels || !frame.covered || frame.pending != frame.shown;
+  if (draw) flushFrameDrawing();
+  frame.shown.swap(frame.pending);
+  frame.pending.clear();
+  frame.run = 0;
+  frame.ranPixels = false;
+  frame.changed = false;
+  frame.covered = false;
+  return draw;
+}

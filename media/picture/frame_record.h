@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Every frame's drawing is kept as a list of plain commands and only goes to OpenGL when the
+// window presents the frame, or earlier when something reads or changes what was drawn. At the
+// flip the list is compared with the list last presented: a frame that would draw exactly what
+// is already on screen is neither drawn nor presented.
+//
+// A command names what draws it (a picture or the window), every argument, and the drawer's
+// state that the drawing reads (blend factors, colour modulation, scale). Changing a texture's
+// content (a load, an upload, a grab) first runs the pending commands, so each command meets the
+// texture as it was when it was recorded, and makes the next frame draw in full.
+struct DrawCommand {
+  // Draws the first of `count` commands in a row, and as many of the following ones as it can
+  // draw together with it; returns how many it drew (at least one).
+  using Runner = size_t (*)(const DrawCommand* commands, size_t count);
+  Runner run = nullptr;
+  void* owner = nullptr;
+  uint8_t kind = 0;
+  uint8_t flags = 0;
+  bool drawsPixels = true;  // false for commands that only set state (a view without a clear)
+  bool setsState = false;   // leaves state for later commands (a view, a clip)
+  int16_t blendSrc = 0, blendDst = 0;
+  float args[14] = {};
+  float modulation[4] = {1, 1, 1, 1};
+  float scale[2] = {1, 1};
+
+  bool operator==(const DrawCommand& other) const;
+};
+
+// Adds a command to the frame being recorded.
+void recordDrawCommand(const DrawCommand& command);
+
+// Runs the commands recorded and not yet run. Call before reading the frame or drawing into it
+// with OpenGL directly.
+void flushFrameDrawing();
+
+// Something outside the commands changed a texture or the frame: the next flip draws in full.
+void markFrameChanged();
+
+// What the window sets in the frame's state: the view (a plain view is the identity) and the
+// clip rectangle. The commands that set them are recorded like any other; this is what the
+// frame-start comparison and the whole-frame cover test see.
+void noteFrameView(bool plain);
+void noteFrameClip(bool on, int x1, int y1, int x2, int y2);
+
+// An opaque rectangle (or a blit without blending) from (x1, y1) to (x2, y2) in screen pixels,
+// top-left origin, has just been recorded. When it covers the whole frame under the current view
+// and clip, the frame no longer depends on the last one, and the drawing recorded before it and
+// not yet run is dropped: it would not show.
+void noteOpaqueRect(int x1, int y1, int x2, int y2);
+// A clear of the whole frame (honouring the clip) has just been recorded.
+void noteFrameClear();
+
+// Called by the window at the flip: true when the frame must be drawn and presented (and then
+// it has been drawn), false when it is the frame already on screen and nothing was run.
+bool finishFrameDrawing();
