@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/process_clock.h"
 #include "game/frame_loop.h"
 #include "game/game_context.h"
 #include "game/startup.h"
@@ -19,18 +20,6 @@
 #include "media/window/render_window_gl.h"
 
 namespace {
-
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double wallSeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 template <typename Step>
 double microsecondsPer(int count, Step step) {
@@ -41,16 +30,9 @@ double microsecondsPer(int count, Step step) {
 
 void cpuShare(RenderWindowGL* window, bool pacing, double seconds) {
   window->setFramePacing(pacing);
-  double wallStart = wallSeconds(), cpuStart = cpuSeconds();
-  int frames = 0;
-  while (wallSeconds() - wallStart < seconds) {
-    runFrame();
-    ++frames;
-  }
-  double wall = wallSeconds() - wallStart;
-  double cpu = cpuSeconds() - cpuStart;
+  const RunShare share = measureRunShare(seconds, runFrame);
   std::printf("pacing %-3s: %6.1f frames/s, CPU %5.1f%% of one core\n", pacing ? "on" : "off",
-              frames / wall, 100.0 * cpu / wall);
+              share.framesPerSecond, share.cpuPercent);
 }
 
 }  // namespace

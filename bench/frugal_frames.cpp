@@ -23,6 +23,7 @@
 #include <functional>
 #include <thread>
 
+#include "bench/process_clock.h"
 #include "game/frame_loop.h"
 #include "game/game_context.h"
 #include "game/startup.h"
@@ -33,18 +34,6 @@
 #include "puzzle/level_rules.h"
 
 namespace {
-
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double wallSeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 double peakResidentMiB() {
   rusage usage{};

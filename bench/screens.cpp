@@ -2,20 +2,24 @@
 // frame pacing on. Run under a display:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench_screens [seconds per share, default 5]
 //
-// For each screen: the whole frame (screen, input, sparkles, pointer, flip) with pacing off,
-// the screen's drawing handler alone (the CPU time to submit it), the primitives drawn and the
-// textures bound per frame, then the frames per second and CPU share of one core with pacing on.
+// For each screen: the whole frame (screen, input, sparkles, pointer, flip) drawn in full with
+// pacing off, the same frame as the game runs it (skipped when nothing changed), the screen's
+// drawing handler alone (recording its drawing), the primitives drawn and the textures bound per
+// full frame, then the frames per second, CPU share of one core and skipped share with pacing on.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/process_clock.h"
 #include "game/frame_loop.h"
 #include "game/game_context.h"
 #include "game/screens.h"
 #include "game/startup.h"
+#include "media/input/input.h"
 #include "media/picture/draw_calls.h"
+#include "media/picture/frame_record.h"
 #include "media/picture/texture_binding.h"
 #include "media/tools/program_folder.h"
 #include "media/window/render_window_gl.h"
@@ -23,55 +27,53 @@
 
 namespace {
 
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double wallSeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 void measureScreen(const char* name, RenderWindowGL* window, double shareSeconds) {
   window->setFramePacing(false);
   for (int i = 0; i < 50; ++i) runFrame();  // warm up
 
+  // Every frame drawn and presented in full, as if something had changed.
   const int frames = 1000;
   const uint64_t drawsBefore = drawCallCount();
   const uint64_t bindsBefore = textureBindCount();
   double start = wallSeconds();
-  for (int i = 0; i < frames; ++i) runFrame();
+  for (int i = 0; i < frames; ++i) {
+    markFrameChanged();
+    runFrame();
+  }
   const double frameUs = (wallSeconds() - start) * 1e6 / frames;
   const double draws = static_cast<double>(drawCallCount() - drawsBefore) / frames;
   const double binds = static_cast<double>(textureBindCount() - bindsBefore) / frames;
+
+  // The frames as the game runs them: one whose drawing is unchanged is skipped.
+  start = wallSeconds();
+  for (int i = 0; i < frames; ++i) runFrame();
+  const double unchangedUs = (wallSeconds() - start) * 1e6 / frames;
 
   const ScreenDraw draw = screenHandlers(game.screenState).draw;
   start = wallSeconds();
   for (int i = 0; i < frames; ++i) draw();
   const double drawUs = (wallSeconds() - start) * 1e6 / frames;
-  runFrame();  // present what the handler calls submitted
+  markFrameChanged();
+  runFrame();  // draws what the handler calls recorded
 
   window->setFramePacing(true);
-  const double wallStart = wallSeconds();
-  const double cpuStart = cpuSeconds();
-  int paced = 0;
-  while (wallSeconds() - wallStart < shareSeconds) {
-    runFrame();
-    ++paced;
-  }
-  const double wall = wallSeconds() - wallStart;
-  const double cpu = cpuSeconds() - cpuStart;
+  const RenderWindowGL::FrameCounts before = window->frameCounts();
+  const RunShare paced = measureRunShare(shareSeconds, runFrame);
+  const RenderWindowGL::FrameCounts after = window->frameCounts();
+  const double skipped =
+      static_cast<double>(after.skipped - before.skipped) /
+      static_cast<double>(after.skipped - before.skipped + after.presented - before.presented);
 
   std::printf("%s\n", name);
-  std::printf("  whole frame, pacing off : %8.1f us\n", frameUs);
-  std::printf("  drawing handler alone   : %8.1f us\n", drawUs);
-  std::printf("  primitives per frame    : %8.1f\n", draws);
-  std::printf("  texture binds per frame : %8.1f\n", binds);
-  std::printf("  pacing on               : %8.1f frames/s, CPU %.1f%% of one core\n", paced / wall,
-              100.0 * cpu / wall);
+  std::printf("  frame drawn in full, pacing off  : %8.1f us\n", frameUs);
+  std::printf("  frame as the game runs, pacing off: %8.1f us\n", unchangedUs);
+  std::printf("  drawing handler alone (recording): %8.1f us\n", drawUs);
+  std::printf("  primitives per full frame        : %8.1f\n", draws);
+  std::printf("  texture binds per full frame     : %8.1f\n", binds);
+  std::printf(
+      "  pacing on                        : %8.1f frames/s, CPU %.1f%% of one core, "
+      "%.0f%% of frames skipped\n",
+      paced.framesPerSecond, paced.cpuPercent, 100.0 * skipped);
 }
 
 }  // namespace
@@ -83,6 +85,11 @@ int main(int argc, char** argv) {
   auto* window = dynamic_cast<RenderWindowGL*>(game.window);
   if (window == nullptr) return 1;
   while (!game.loadingDone) runFrame();
+  // The pointer rests where no screen has a button, so that nothing is hovered.
+  ScriptedInput pointer;
+  pointer.x = 1010;
+  pointer.y = 760;
+  setInputSource(&pointer);
 
   game.screenState = ModeSelect;
   measureScreen("mode select (pointer on no button)", window, shareSeconds);
@@ -93,6 +100,7 @@ int main(int argc, char** argv) {
   game.screenState = NewGame;
   runFrame();
   measureScreen("play screen (full board, nothing moving)", window, shareSeconds);
+  setInputSource(nullptr);
   shutDown();
   return 0;
 }
