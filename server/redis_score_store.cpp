@@ -102,6 +102,18 @@ class RedisScoreStore::Reply {
   std::unique_ptr<redisReply, void (*)(void*)> reply_;
 };
 
+namespace {
+
+// A whole decimal number from low to high, nothing else.
+std::optional<int> boundedNumber(const std::string& text, long low, long high) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || n < low || n > high) return std::nullopt;
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
 std::optional<RedisAddress> parseRedisAddress(const std::string& url) {
   const std::string scheme = "redis://";
   if (url.rfind(scheme, 0) != 0) return std::nullopt;
@@ -109,20 +121,16 @@ std::optional<RedisAddress> parseRedisAddress(const std::string& url) {
   RedisAddress address;
   const size_t slash = rest.find('/');
   if (slash != std::string::npos) {
-    const std::string db = rest.substr(slash + 1);
-    char* end = nullptr;
-    const long n = std::strtol(db.c_str(), &end, 10);
-    if (db.empty() || *end != '\0' || n < 0 || n > 1000) return std::nullopt;
-    address.database = static_cast<int>(n);
+    const auto database = boundedNumber(rest.substr(slash + 1), 0, 1000);
+    if (!database) return std::nullopt;
+    address.database = *database;
     rest.resize(slash);
   }
   const size_t colon = rest.rfind(':');
   if (colon != std::string::npos) {
-    const std::string port = rest.substr(colon + 1);
-    char* end = nullptr;
-    const long n = std::strtol(port.c_str(), &end, 10);
-    if (port.empty() || *end != '\0' || n < 1 || n > 65535) return std::nullopt;
-    address.port = static_cast<int>(n);
+    const auto port = boundedNumber(rest.substr(colon + 1), 1, 65535);
+    if (!port) return std::nullopt;
+    address.port = *port;
     rest.resize(colon);
   }
   if (rest.empty()) return std::nullopt;

@@ -78,7 +78,6 @@ MHD_Result queueReply(MHD_Connection* connection, const HttpReply& reply, bool c
 // requests it has made.
 struct ScoreServer::Connection {
   int socket = -1;
-  std::string address;
   Clock::time_point phaseStart;
   int requests = 0;
 };

@@ -23,15 +23,12 @@ class LevelEndTest : public ::testing::Test {
     ASSERT_TRUE(driver.started()) << driver.startError();
     sounds.install();
     driver.pointAt(1010, 760);
-    startNewGame(game.puzzle, 1);
-    game.screenState = NewGame;
-    driver.frame();
+    startGameDirectly(driver, 1);
   }
 
   // Puts the picture on the board; the next frame's level-end check sees it.
   void putBoard(const BoardPicture& picture) {
-    const auto board = boardFrom(picture);
-    for (int i = 0; i < game.board.cellCount; ++i) game.board.cells[i] = board->cells[i];
+    ::putBoard(picture);
     sounds.sounds.clear();
   }
 

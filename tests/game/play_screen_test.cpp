@@ -38,15 +38,12 @@ class PlayScreenTest : public ::testing::Test {
     ASSERT_TRUE(driver.started()) << driver.startError();
     sounds.install();
     driver.pointAt(1010, 760);  // the pointer out of the way, on no button
-    startNewGame(game.puzzle, 1);
-    game.screenState = NewGame;
-    driver.frame();
+    startGameDirectly(driver, 1);
     ASSERT_EQ(game.screenState, Playing);
   }
 
   void putBoard(const BoardPicture& picture) {
-    const auto board = boardFrom(picture);
-    for (int i = 0; i < game.board.cellCount; ++i) game.board.cells[i] = board->cells[i];
+    ::putBoard(picture);
     sounds.sounds.clear();
     driver.frame();
   }

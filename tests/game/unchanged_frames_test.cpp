@@ -7,6 +7,7 @@
 #include "puzzle/level_rules.h"
 #include "tests/puzzle/board_pictures.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/play_flow.h"
 #include "tests/support/screen_reads.h"
 
 namespace {
@@ -27,11 +28,8 @@ class UnchangedFrames : public ::testing::Test {
   }
 
   void startPlay() {
-    startNewGame(game.puzzle, 1);
-    game.screenState = NewGame;
-    driver.frame();
-    const auto board = boardFrom(kPair);
-    for (int i = 0; i < game.board.cellCount; ++i) game.board.cells[i] = board->cells[i];
+    startGameDirectly(driver, 1);
+    putBoard(kPair);
     driver.frames(2);
   }
 

@@ -16,7 +16,9 @@
 #include "online/form_encoding.h"
 #include "online/net_online_scores.h"
 #include "puzzle/board.h"
+#include "puzzle/level_rules.h"
 #include "puzzle/rule_sound.h"
+#include "tests/puzzle/board_pictures.h"
 #include "tests/support/game_driver.h"
 #include "tests/support/screen_reads.h"
 
@@ -27,6 +29,20 @@ inline void startGameFromModeSelect(GameDriver& driver, int mode) {
   game.screenState = ModeSelect;
   driver.frame();
   driver.clickAt(kPanelX[mode - 1], 400);  // press: NewGame; release frame: set-up, then play
+}
+
+// Starts a game of `mode` the short way, straight into the new-game state, and runs the frame
+// that sets it up; returns on the first frame of play (the music is not switched).
+inline void startGameDirectly(GameDriver& driver, int mode) {
+  startNewGame(game.puzzle, mode);
+  game.screenState = NewGame;
+  driver.frame();
+}
+
+// Puts the board drawn as text on the game's board, marks and zoom included.
+inline void putBoard(const BoardPicture& picture) {
+  const auto board = boardFrom(picture);
+  for (int i = 0; i < game.board.cellCount; ++i) game.board.cells[i] = board->cells[i];
 }
 
 // Two colours in a checkerboard: no two neighbours match, and all 100 blocks are left.
