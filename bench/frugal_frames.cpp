@@ -1,7 +1,7 @@
 // What the running game costs on each screen when little or nothing moves, beside two floors the
 // benchmark makes itself in the same run. Run under a display:
 //   SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24"
-//       build/bench/bench_frugal_frames [seconds per part, default 4]
+//       build/bench/bench_frugal_frames [seconds per part, default 4] [one screen's name]
 //
 // Each part runs in its own process, so that its peak resident memory is its own:
 //   - bare window: an SDL OpenGL window that only waits for events;
@@ -165,8 +165,13 @@ void startSomeRemoval() {
   game.screenState = NewGame;
 }
 
+// When set, only the screen of this name is measured (the others still run their frames, as
+// the benchmark walks through them in order, but are not timed).
+const char* onlyScreen = nullptr;
+
 void gameScreen(const char* name, RenderWindowGL* window, double seconds,
                 const std::function<void()>& beforeFrame = nullptr) {
+  if (onlyScreen != nullptr && std::strcmp(onlyScreen, name) != 0) return;
   for (int i = 0; i < 30; ++i) {
     if (beforeFrame) beforeFrame();
     runFrame();
@@ -214,6 +219,7 @@ int runGame(double seconds) {
   game.screenState = OnlineScores;
   gameScreen("online scores", window, seconds);
   std::printf("game: peak resident at the end  : %6.1f MiB\n", peakResidentMiB());
+  printResidentNow("at the end");
   setInputSource(nullptr);
   shutDown();
   return 0;
@@ -236,6 +242,7 @@ int inChild(const std::function<int()>& part) {
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 4.0;
+  if (argc > 2) onlyScreen = argv[2];
   int failed = 0;
   failed |= inChild([&] { return bareWindow(seconds); });
   failed |= inChild([&] { return clearAndSwap(seconds); });

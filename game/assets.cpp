@@ -228,6 +228,12 @@ void startTitleMusic() {
   if (game.musicSound != nullptr) game.musicSound->playStream(true);
 }
 
+void releaseLoadingPictures() {
+  if (!game.loadingDone || game.loadingPicture == nullptr) return;
+  release(game.logoPicture);
+  release(game.loadingPicture);
+}
+
 void releaseAssets() {
   release(game.backdropSound);
   release(game.whistleSound);

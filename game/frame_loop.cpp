@@ -23,6 +23,7 @@ void runFrame() {
   if (!game.loadingDone) {
     drawLoadingScreen();
   } else {
+    releaseLoadingPictures();  // the previous frame, the last to draw them, is on screen
     fillBackground();
     if (game.screenState == TitleZoomOut) game.hoverSparkles = false;
     if (game.screenState == NewGame) {

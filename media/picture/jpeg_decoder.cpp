@@ -27,7 +27,7 @@ void ignoreMessage(j_common_ptr) {}
 // Kept apart from the caller, with every C++ object owned there, so that the long jump of an
 // error skips no destructor.
 bool decodeInto(jpeg_decompress_struct& info, ErrorTrap& trap, const uint8_t* data, size_t size,
-                DecodedImage& out, std::vector<uint8_t>& row) {
+                const JpegRowSink& sink, std::vector<uint8_t>& row) {
   if (setjmp(trap.escape)) return false;
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
@@ -37,20 +37,15 @@ bool decodeInto(jpeg_decompress_struct& info, ErrorTrap& trap, const uint8_t* da
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   if (info.output_components != 3) return false;
-  const int width = static_cast<int>(info.output_width);
-  allocateImage(out, width, static_cast<int>(info.output_height), false);
-  row.resize(static_cast<size_t>(width) * 3);
+  if (!sink.begin(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
+    return false;
+  }
+  row.resize(static_cast<size_t>(info.output_width) * 3);
   JSAMPROW rows[1] = {row.data()};
   while (info.output_scanline < info.output_height) {
-    const size_t y = info.output_scanline;
+    const int y = static_cast<int>(info.output_scanline);
     if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
-    uint8_t* target = &out.rgba[y * width * 4];
-    for (int x = 0; x < width; ++x) {
-      target[x * 4 + 0] = row[x * 3 + 0];
-      target[x * 4 + 1] = row[x * 3 + 1];
-      target[x * 4 + 2] = row[x * 3 + 2];
-      target[x * 4 + 3] = 255;
-    }
+    sink.row(y, row.data());
   }
   jpeg_finish_decompress(&info);
   return true;
@@ -58,7 +53,7 @@ bool decodeInto(jpeg_decompress_struct& info, ErrorTrap& trap, const uint8_t* da
 
 }  // namespace
 
-bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
+bool decodeJpegRows(const uint8_t* data, size_t size, const JpegRowSink& sink) {
   jpeg_decompress_struct info{};
   ErrorTrap trap{};
   info.err = jpeg_std_error(&trap.manager);
@@ -66,7 +61,27 @@ bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
   trap.manager.emit_message = warnOrTrace;
   trap.manager.output_message = ignoreMessage;
   std::vector<uint8_t> row;
-  const bool ok = decodeInto(info, trap, data, size, out, row);
+  const bool ok = decodeInto(info, trap, data, size, sink, row);
   jpeg_destroy_decompress(&info);
   return ok;
+}
+
+bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
+  int width = 0;
+  JpegRowSink sink;
+  sink.begin = [&](int w, int h) {
+    width = w;
+    allocateImage(out, w, h, false);
+    return true;
+  };
+  sink.row = [&](int y, const uint8_t* rgb) {
+    uint8_t* target = &out.rgba[static_cast<size_t>(y) * width * 4];
+    for (int x = 0; x < width; ++x) {
+      target[x * 4 + 0] = rgb[x * 3 + 0];
+      target[x * 4 + 1] = rgb[x * 3 + 1];
+      target[x * 4 + 2] = rgb[x * 3 + 2];
+      target[x * 4 + 3] = 255;
+    }
+  };
+  return decodeJpegRows(data, size, sink);
 }

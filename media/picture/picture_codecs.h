@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "media/picture/decoded_image.h"
@@ -21,3 +22,12 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out);
 bool decodePng(const uint8_t* data, size_t size, DecodedImage& out);
 bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out);
 bool decodeGif(const uint8_t* data, size_t size, DecodedImage& out);
+
+// A JPEG picture handed over a row at a time, for readers that keep only part of each pixel:
+// `begin` learns the size first and may refuse it; `row` then gets every row from the top as
+// R, G, B bytes.
+struct JpegRowSink {
+  std::function<bool(int width, int height)> begin;
+  std::function<void(int y, const uint8_t* rgb)> row;
+};
+bool decodeJpegRows(const uint8_t* data, size_t size, const JpegRowSink& sink);

@@ -59,13 +59,25 @@ bool decodeTga(const uint8_t* data, size_t size, DecodedImage& out) {
   if (!runLength && available / bytesPerPixel < pixelCount) return false;
   if (runLength && available < (pixelCount + 127) / 128 * 2) return false;
 
-  // Decode in storage order into a plain list of pixels, then place the rows.
-  std::vector<uint8_t> stored(pixelCount * 4);
+  // Each pixel goes straight to its place in the picture: the i-th stored pixel lies in stored
+  // row i / width, which is picture row (height - 1 - that) unless the file runs from the top,
+  // and columns run backwards in right-to-left files.
+  const bool topFirst = (descriptor & 0x20) != 0;
+  const bool rightToLeft = (descriptor & 0x10) != 0;
+  allocateImage(out, width, height, bytesPerPixel == 4);
+  auto place = [&](size_t i) {
+    const size_t storedRow = i / static_cast<size_t>(width);
+    const size_t storedColumn = i % static_cast<size_t>(width);
+    const size_t row = topFirst ? storedRow : static_cast<size_t>(height) - 1 - storedRow;
+    const size_t column =
+        rightToLeft ? static_cast<size_t>(width) - 1 - storedColumn : storedColumn;
+    return &out.rgba[(row * static_cast<size_t>(width) + column) * 4];
+  };
   const uint8_t* in = data + offset;
   const uint8_t* end = data + size;
   if (!runLength) {
     for (size_t i = 0; i < pixelCount; ++i, in += bytesPerPixel) {
-      storePixel(in, bytesPerPixel, &stored[i * 4]);
+      storePixel(in, bytesPerPixel, place(i));
     }
   } else {
     size_t done = 0;
@@ -75,34 +87,15 @@ bool decodeTga(const uint8_t* data, size_t size, DecodedImage& out) {
       const size_t count = std::min<size_t>((packet & 0x7F) + 1, pixelCount - done);
       if (packet & 0x80) {
         if (end - in < bytesPerPixel) return false;
-        uint8_t pixel[4];
-        storePixel(in, bytesPerPixel, pixel);
+        for (size_t i = 0; i < count; ++i) storePixel(in, bytesPerPixel, place(done + i));
         in += bytesPerPixel;
-        for (size_t i = 0; i < count; ++i) std::memcpy(&stored[(done + i) * 4], pixel, 4);
       } else {
         if (static_cast<size_t>(end - in) / bytesPerPixel < count) return false;
         for (size_t i = 0; i < count; ++i, in += bytesPerPixel) {
-          storePixel(in, bytesPerPixel, &stored[(done + i) * 4]);
+          storePixel(in, bytesPerPixel, place(done + i));
         }
       }
       done += count;
-    }
-  }
-
-  const bool topFirst = (descriptor & 0x20) != 0;
-  const bool rightToLeft = (descriptor & 0x10) != 0;
-  allocateImage(out, width, height, bytesPerPixel == 4);
-  const size_t rowBytes = static_cast<size_t>(width) * 4;
-  for (int row = 0; row < height; ++row) {
-    const uint8_t* source = &stored[static_cast<size_t>(row) * rowBytes];
-    const int targetRow = topFirst ? row : height - 1 - row;
-    uint8_t* target = &out.rgba[static_cast<size_t>(targetRow) * rowBytes];
-    if (!rightToLeft) {
-      std::memcpy(target, source, rowBytes);
-    } else {
-      for (int x = 0; x < width; ++x) {
-        std::memcpy(target + static_cast<size_t>(width - 1 - x) * 4, source + x * 4, 4);
-      }
     }
   }
   return true;

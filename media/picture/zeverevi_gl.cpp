@@ -171,23 +171,32 @@ bool ZEvereviGL::loadPictureWithAlphaFile(const char* colourPath, const char* al
       return false;
     }
   }
-  {
+  std::vector<uint8_t> bytes;
+  const PictureFormat alphaFormat = choosePictureFormat(alphaPath, true);
+  if (!readWholeFile(alphaPath, bytes)) return false;
+  // The alpha picture is read at the colour picture's positions: a picture of another size
+  // would be read out of place (or past its end), so the pair is refused. Grey alpha pictures
+  // carry the level in every channel; the blue one is taken.
+  if (alphaFormat == PictureFormat::Jpeg) {
+    // Row by row straight into the colour picture, with no second whole picture beside it.
+    JpegRowSink sink;
+    sink.begin = [&](int width, int height) {
+      return width == colour.width && height == colour.height;
+    };
+    sink.row = [&](int y, const uint8_t* rgb) {
+      uint8_t* target = &colour.rgba[static_cast<size_t>(y) * colour.width * 4];
+      for (int x = 0; x < colour.width; ++x) target[x * 4 + 3] = rgb[x * 3 + 2];
+    };
+    if (!decodeJpegRows(bytes.data(), bytes.size(), sink)) return false;
+  } else {
     DecodedImage alpha;
-    {
-      std::vector<uint8_t> bytes;
-      if (!readWholeFile(alphaPath, bytes) ||
-          !decodePicture(choosePictureFormat(alphaPath, true), bytes.data(), bytes.size(), alpha)) {
-        return false;
-      }
-    }
-    // The alpha picture is read at the colour picture's positions: a picture of another size
-    // would be read out of place (or past its end), so the pair is refused.
+    if (!decodePicture(alphaFormat, bytes.data(), bytes.size(), alpha)) return false;
     if (alpha.width != colour.width || alpha.height != colour.height) return false;
-    // Grey alpha pictures carry the level in every channel; the blue one is taken.
     const size_t count = static_cast<size_t>(colour.width) * colour.height;
     for (size_t i = 0; i < count; ++i) colour.rgba[i * 4 + 3] = alpha.rgba[i * 4 + 2];
-    colour.hasAlpha = true;
   }
+  bytes = std::vector<uint8_t>();
+  colour.hasAlpha = true;
   return uploadDecoded(colour, highQuality, true);
 }
 

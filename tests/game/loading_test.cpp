@@ -110,6 +110,13 @@ TEST(LoadingScreen, LogoOnBlackForMoreThanASecondThenTwentyTwoFramesWithAGrowing
       ASSERT_TRUE(near(&rows[i][x * 4], &expected[x * 4])) << "frame " << i << " x " << x;
     }
   }
+
+  // The last loading frame drew the loading picture; the frame after it has no more use for
+  // either picture and releases them.
+  EXPECT_NE(game.loadingPicture, nullptr);
+  driver.frame();
+  EXPECT_EQ(game.logoPicture, nullptr);
+  EXPECT_EQ(game.loadingPicture, nullptr);
 }
 
 TEST(LoadingScreen, LeavesEveryAssetLoadedWithItsVolumeAndTheMusicPlaying) {
@@ -121,11 +128,7 @@ TEST(LoadingScreen, LeavesEveryAssetLoadedWithItsVolumeAndTheMusicPlaying) {
 
   ASSERT_NE(game.spriteSheet, nullptr);
   EXPECT_EQ(game.spriteSheet->getWidth(), 2048.0f);
-  Picture* const pictures[] = {game.logoPicture, game.loadingPicture, game.splashPicture};
-  for (Picture* picture : pictures) {
-    ASSERT_NE(picture, nullptr);
-    EXPECT_GT(picture->getWidth(), 0.0f);
-  }
+  ASSERT_NE(game.splashPicture, nullptr);
   EXPECT_GE(game.splashPicture->getWidth(), 1024.0f);
 
   Sound* const effects[] = {
