@@ -184,9 +184,13 @@ void gameScreen(const char* name, RenderWindowGL* window, double seconds,
   const RenderWindowGL::FrameCounts after = window->frameCounts();
   const double presented = static_cast<double>(after.presented - before.presented);
   const double skipped = static_cast<double>(after.skipped - before.skipped);
-  std::printf("game: %-22s: %6.1f frames/s, CPU %5.1f%% of one core, %5.1f%% frames skipped\n",
-              name, share.framesPerSecond, share.cpuPercent,
-              presented + skipped > 0 ? 100.0 * skipped / (presented + skipped) : 0.0);
+  const double inPart = static_cast<double>(after.drawnInPart - before.drawnInPart);
+  const double frames = presented + skipped > 0 ? presented + skipped : 1.0;
+  std::printf(
+      "game: %-22s: %6.1f frames/s, CPU %5.1f%% of one core, %5.1f%% frames skipped, "
+      "%5.1f%% drawn in part\n",
+      name, share.framesPerSecond, share.cpuPercent, 100.0 * skipped / frames,
+      100.0 * inPart / frames);
 }
 
 int runGame(double seconds) {

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include <GL/gl.h>
+
+#include "media/picture/frame_damage.h"
 #include "media/picture/zeverevi_gl.h"
 
 namespace {
@@ -16,6 +19,8 @@ struct FrameRecord {
   bool changed = true;               // the next flip draws in full whatever the lists say
   bool covered = false;              // this frame overwrites every pixel before it blends
   bool flushing = false;
+  bool clipUsed = false;
+  bool drawInPart = true;  // the frame clips some drawing: its replay must not clip it anew
   // The state the window set, as the commands recorded so far leave it.
   bool plainView = false;
   bool clipOn = false;
@@ -36,6 +41,7 @@ bool clipCoversFrame(const FrameRecord& frame) {
 // Each frame's list opens with the state it starts from, so that two lists compare equal only
 // when they also start from the same view and clip.
 void openFrame(FrameRecord& frame) {
+  frame.clipUsed = frame.clipOn;
   DrawCommand start;
   start.kind = 255;
   start.drawsPixels = false;
@@ -75,6 +81,12 @@ void recordDrawCommand(const DrawCommand& command) {
   FrameRecord& frame = record();
   if (frame.pending.empty()) openFrame(frame);
   frame.pending.push_back(command);
+  if (!frame.plainView) {
+    // Moved, turned or zoomed by the view: the drawer's screen rectangles do not hold.
+    DrawCommand& added = frame.pending.back();
+    added.bounded = false;
+    added.opaque[2] = added.opaque[0];
+  }
 }
 
 void flushFrameDrawing() {
@@ -101,6 +113,7 @@ void noteFrameView(bool plain) {
 void noteFrameClip(bool on, int x1, int y1, int x2, int y2) {
   FrameRecord& frame = record();
   frame.clipOn = on;
+  frame.clipUsed = frame.clipUsed || on;
   frame.clip[0] = x1, frame.clip[1] = y1, frame.clip[2] = x2, frame.clip[3] = y2;
 }
 
@@ -117,19 +130,101 @@ void noteFrameClear() {
   if (clipCoversFrame(frame)) coverFrame(frame);
 }
 
-bool finishFrameDrawing() {
+namespace {
+
+ScreenRect boundsOf(const DrawCommand& command) {
+  return {command.bounds[0], command.bounds[1], command.bounds[2], command.bounds[3]};
+}
+
+// Where the new frame differs from the one on screen, or false when that cannot be told (a
+// changed command without bounds, a different number of commands, a clipped frame).
+bool findDamage(const FrameRecord& frame, FrameDamage& damage) {
+  if (frame.clipUsed || frame.pending.size() != frame.shown.size()) return false;
+  for (size_t i = frame.pending.size(); i-- > 0;) {
+    const DrawCommand& now = frame.pending[i];
+    const DrawCommand& before = frame.shown[i];
+    if (!(now == before)) {
+      if (!now.bounded || !before.bounded) return false;
+      damage.markChanged(boundsOf(now));
+      damage.markChanged(boundsOf(before));
+    }
+    if (now.bounded && now.opaque[2] > now.opaque[0] && now.opaque[3] > now.opaque[1]) {
+      damage.hide({now.opaque[0], now.opaque[1], now.opaque[2], now.opaque[3]});
+    }
+  }
+  return true;
+}
+
+void runAll(const std::vector<DrawCommand>& commands) {
+  for (size_t i = 0; i < commands.size();) {
+    const DrawCommand* command = &commands[i];
+    i += command->run != nullptr ? std::max<size_t>(1, command->run(command, commands.size() - i))
+                                 : 1;
+  }
+}
+
+bool overlaps(const DrawCommand& command, const ScreenRect& rect) {
+  return command.bounds[0] < rect.x2 && rect.x1 < command.bounds[2] &&
+         command.bounds[1] < rect.y2 && rect.y1 < command.bounds[3];
+}
+
+// For each rectangle, the list's drawing that can reach it (with every command that sets state
+// or has no bounds), cut to it.
+void drawWithin(FrameRecord& frame, const std::vector<ScreenRect>& rects) {
+  const int screenH = ZEvereviGL::screenHeight();
+  std::vector<DrawCommand> reaching;
+  frame.flushing = true;
+  glEnable(GL_SCISSOR_TEST);
+  for (const ScreenRect& rect : rects) {
+    reaching.clear();
+    for (const DrawCommand& command : frame.pending) {
+      if (!command.bounded || command.setsState || overlaps(command, rect)) {
+        reaching.push_back(command);
+      }
+    }
+    glScissor(rect.x1, screenH - rect.y2, rect.x2 - rect.x1, rect.y2 - rect.y1);
+    runAll(reaching);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  frame.flushing = false;
+  frame.run = frame.pending.size();
+}
+
+}  // namespace
+
+void setDrawingInPart(bool on) {
+  record().drawInPart = on;
+}
+
+FrameDrawing finishFrameDrawing() {
   FrameRecord& frame = record();
   // A frame that does not overwrite every pixel draws over what the last one left, so drawing
-  // it again would not leave the screen as it is: only covered frames can be skipped. Nor can a
-  // frame part of which a read already drew (setting the view draws nothing).
-  const bool draw =
-      frame.changed || frame.ranPixels || !frame.covered || frame.pending != frame.shown;
-  if (draw) flushFrameDrawing();
+  // it again would not leave the screen as it is: only covered frames can be skipped or drawn
+  // in part. Nor can a frame part of which a read already drew (setting the view draws nothing).
+  FrameDrawing outcome = FrameDrawing::InFull;
+  if (!frame.changed && !frame.ranPixels && frame.covered) {
+    if (frame.pending == frame.shown) {
+      outcome = FrameDrawing::Unchanged;
+    } else if (frame.drawInPart) {
+      // Over most of the screen, one whole drawing costs less than several cut ones.
+      FrameDamage damage(ZEvereviGL::screenWidth(), ZEvereviGL::screenHeight());
+      if (findDamage(frame, damage) && damage.changedShare() < 0.7) {
+        // Changes that nothing shows (all under unchanged opaque drawing) leave the frame as is.
+        if (damage.changedShare() == 0.0) {
+          outcome = FrameDrawing::Unchanged;
+        } else {
+          drawWithin(frame, damage.rects());
+          outcome = FrameDrawing::InPart;
+        }
+      }
+    }
+  }
+  if (outcome == FrameDrawing::InFull) flushFrameDrawing();
   frame.shown.swap(frame.pending);
   frame.pending.clear();
   frame.run = 0;
   frame.ranPixels = false;
   frame.changed = false;
   frame.covered = false;
-  return draw;
+  return outcome;
 }

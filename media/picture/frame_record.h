@@ -6,7 +6,9 @@
 // Every frame's drawing is kept as a list of plain commands and only goes to OpenGL when the
 // window presents the frame, or earlier when something reads or changes what was drawn. At the
 // flip the list is compared with the list last presented: a frame that would draw exactly what
-// is already on screen is neither drawn nor presented.
+// is already on screen is neither drawn nor presented, and a frame that differs in a few
+// commands is drawn only where those commands reach (the game's frame is kept off screen
+// between flips, so the rest of it still holds the last frame).
 //
 // A command names what draws it (a picture or the window), every argument, and the drawer's
 // state that the drawing reads (blend factors, colour modulation, scale). Changing a texture's
@@ -26,6 +28,12 @@ struct DrawCommand {
   float args[14] = {};
   float modulation[4] = {1, 1, 1, 1};
   float scale[2] = {1, 1};
+  // Where the command can touch the frame, in screen pixels (top-left origin, right and bottom
+  // edges excluded), and the part of that it paints over whatever lay below; the drawer fills
+  // them in from the arguments. Neither takes part in comparisons.
+  bool bounded = false;  // false: anywhere
+  int16_t bounds[4] = {};
+  int16_t opaque[4] = {};  // empty unless x2 > x1 and y2 > y1
 
   bool operator==(const DrawCommand& other) const;
 };
@@ -54,6 +62,17 @@ void noteOpaqueRect(int x1, int y1, int x2, int y2);
 // A clear of the whole frame (honouring the clip) has just been recorded.
 void noteFrameClear();
 
-// Called by the window at the flip: true when the frame must be drawn and presented (and then
-// it has been drawn), false when it is the frame already on screen and nothing was run.
-bool finishFrameDrawing();
+enum class FrameDrawing {
+  Unchanged,  // the frame already on screen: nothing was run
+  InFull,     // drawn whole
+  InPart,     // drawn only where it differs from the frame on screen, which the rest still holds
+};
+
+// Drawing changed frames only where they changed is on unless turned off here; off, a changed
+// frame is always drawn whole (to compare the two, or where a driver misbehaves with it).
+void setDrawingInPart(bool on);
+
+// Called by the window at the flip: draws the frame where it must be drawn. A frame that
+// differs only in commands whose bounds are known is drawn only inside those bounds (in both
+// the new and the last frame), less whatever unchanged opaque drawing above them hides.
+FrameDrawing finishFrameDrawing();

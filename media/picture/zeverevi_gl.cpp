@@ -247,6 +247,7 @@ bool ZEvereviGL::uploadDecoded(DecodedImage& image, bool highQuality, bool withA
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  opaqueBlocks.build(image.rgba.data(), image.width, image.height, !withAlpha);
   return true;
 }
 
@@ -809,11 +810,137 @@ uint8_t flipFlags(bool flipX, bool flipY, bool blend) {
   return static_cast<uint8_t>((flipX ? kFlipX : 0) | (flipY ? kFlipY : 0) | (blend ? kBlend : 0));
 }
 
+int16_t toPixel(float value) {
+  return static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f));
+}
+
+void setRect(int16_t* out, float x1, float y1, float x2, float y2) {
+  out[0] = toPixel(std::floor(std::min(x1, x2)));
+  out[1] = toPixel(std::floor(std::min(y1, y2)));
+  out[2] = toPixel(std::ceil(std::max(x1, x2)));
+  out[3] = toPixel(std::ceil(std::max(y1, y2)));
+}
+
+bool whole(float value) {
+  return value == std::floor(value);
+}
+
+// A blended blit, unflipped, whose opaque texels come out as they are: the usual blend, and no
+// modulation that makes them see-through.
+bool hidesBelow(const DrawCommand& c) {
+  return (c.flags & (kFlipX | kFlipY)) == 0 && c.blendSrc == GL_SRC_ALPHA &&
+         c.blendDst == GL_ONE_MINUS_SRC_ALPHA &&
+         ((c.flags & kModulate) == 0 || c.modulation[3] == 1.0f);
+}
+
+// Where a command can touch the frame, in top-left screen pixels, from its arguments as the run
+// functions place them: the drawn rectangle, or for a turned or zoomed one a square around its
+// turning point that holds it at any angle; widened by two pixels for filtering and rounding.
+// Also what it paints opaque: a blit without blending at whole pixels, an opaque rectangle.
+void fillBounds(DrawCommand& c, int screenHeight, OpaqueBlocks& opaqueBlocks) {
+  const float* a = c.args;
+  const float pictureScale = std::max({std::fabs(c.scale[0]), std::fabs(c.scale[1]), 1.0f});
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  auto around = [&](float cx, float cy, float reach) {
+    x1 = cx - reach, y1 = cy - reach, x2 = cx + reach, y2 = cy + reach;
+  };
+  auto placed = [&](float dx, float dy) {
+    const float w = truncate16(a[2] - a[0]), h = truncate16(a[3] - a[1]);
+    x1 = dx, y1 = dy, x2 = dx + w, y2 = dy + h;
+  };
+  // A blit that lands where its arguments say, at whole pixels: without blending it replaces
+  // every pixel it covers; blended the usual way at full strength, its opaque texels do.
+  auto opaqueWhenPlaced = [&](float alpha) {
+    if (!std::all_of(a, a + 6, whole)) return;
+    if ((c.flags & kBlend) == 0) {
+      setRect(c.opaque, x1, y1, x2, y2);
+    } else if (alpha == 1.0f && hidesBelow(c)) {
+      const ScreenRect inside =
+          opaqueBlocks.interior(static_cast<int>(a[0]), static_cast<int>(a[1]),
+                                static_cast<int>(a[2]), static_cast<int>(a[3]));
+      if (inside.x2 > inside.x1) {
+        setRect(c.opaque, a[4] + static_cast<float>(inside.x1) - a[0],
+                a[5] + static_cast<float>(inside.y1) - a[1],
+                a[4] + static_cast<float>(inside.x2) - a[0],
+                a[5] + static_cast<float>(inside.y2) - a[1]);
+      }
+    }
+  };
+  switch (c.kind) {
+    case kPlainBlit:
+      placed(a[4], a[5]);
+      opaqueWhenPlaced(1.0f);
+      break;
+    case kRotateScaleBlit: {
+      const float zoom = a[7];
+      const bool scaled = c.scale[0] != 1.0f || c.scale[1] != 1.0f;
+      if (zoom == 0.0f || a[8] <= 0.0f) {
+        c.bounded = true;  // draws nothing: bounds that hold no pixel
+        return;
+      }
+      if (a[6] == 0.0f && zoom == 1.0f && !scaled) {
+        placed(a[4], a[5]);
+        opaqueWhenPlaced(a[8]);
+        break;
+      }
+      const float w = a[2] - a[0], h = a[3] - a[1];
+      const float cornerX = std::trunc(-(w * 0.5f + a[9]));
+      const float cornerY = std::trunc(h * 0.5f + a[10]);
+      const float reachX = std::max(std::fabs(cornerX), std::fabs(cornerX + truncate16(w)));
+      const float reachY = std::max(std::fabs(cornerY), std::fabs(cornerY - truncate16(h)));
+      around(a[4] + w * 0.5f + a[9], a[5] + h * 0.5f + a[10],
+             (reachX + reachY) * std::fabs(zoom) * pictureScale);
+      break;
+    }
+    case kBlitAbout: {
+      if (a[7] == 0.0f || a[8] == 0.0f || a[9] <= 0.0f) {
+        c.bounded = true;
+        return;
+      }
+      const float w = truncate16(a[2] - a[0]), h = truncate16(a[3] - a[1]);
+      const float reachX = std::max(std::fabs(a[4] - a[10]), std::fabs(a[4] + w - a[10]));
+      const float reachY = std::max(std::fabs(a[5] - a[11]), std::fabs(a[5] + h - a[11]));
+      around(a[10], a[11],
+             (reachX + reachY) * std::max(std::fabs(a[7]), std::fabs(a[8])) * pictureScale);
+      break;
+    }
+    case kTexturedQuad:
+      around(a[0] + a[2] * 0.5f, a[1] + a[3] * 0.5f, (std::fabs(a[2]) + std::fabs(a[3])) * 0.5f);
+      break;
+    case kBlitToQuad:
+      x1 = std::min({a[4], a[6], a[8], a[10]}), x2 = std::max({a[4], a[6], a[8], a[10]});
+      y1 = std::min({a[5], a[7], a[9], a[11]}), y2 = std::max({a[5], a[7], a[9], a[11]});
+      break;
+    case kFilledRect:
+      x1 = a[0], y1 = a[1], x2 = a[2], y2 = a[3];
+      if (a[7] == 1.0f) {
+        // The corners as the rectangle is drawn, turned back to top-left screen coordinates.
+        const float h = static_cast<float>(screenHeight);
+        setRect(c.opaque, std::trunc(a[0]), h - std::trunc(h - a[1]), std::trunc(a[2]),
+                h - std::trunc(h - a[3]));
+      }
+      break;
+    case kLine:
+      x1 = a[0], y1 = a[1], x2 = a[2], y2 = a[3];
+      break;
+    case kPixel:
+      around(a[0], a[1], 1.0f);
+      break;
+    default:
+      return;  // unknown: anywhere
+  }
+  constexpr float kMargin = 2.0f;
+  setRect(c.bounds, std::min(x1, x2) - kMargin, std::min(y1, y2) - kMargin,
+          std::max(x1, x2) + kMargin, std::max(y1, y2) + kMargin);
+  c.bounded = true;
+}
+
 }  // namespace
 
 void ZEvereviGL::beforeTextureChange() {
   flushFrameDrawing();
   markFrameChanged();
+  opaqueBlocks.clear();
 }
 
 void ZEvereviGL::record(uint8_t kind, uint8_t flags, std::initializer_list<float> args) {
@@ -828,6 +955,7 @@ void ZEvereviGL::record(uint8_t kind, uint8_t flags, std::initializer_list<float
   command.modulation[0] = modR, command.modulation[1] = modG;
   command.modulation[2] = modB, command.modulation[3] = modA;
   command.scale[0] = scaleX, command.scale[1] = scaleY;
+  fillBounds(command, layerScreenHeight, opaqueBlocks);
   recordDrawCommand(command);
 }
 

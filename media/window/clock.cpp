@@ -27,6 +27,10 @@ uint32_t getMilliseconds() {
   return accumulated;
 }
 
-void resumeClock() { lastRaw = rawSource(); }
+void resumeClock() {
+  lastRaw = rawSource();
+}
 
-void startClock() { lastRaw = rawSource(); }
+void startClock() {
+  lastRaw = rawSource();
+}

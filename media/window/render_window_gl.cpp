@@ -296,6 +296,7 @@ void RenderWindowGL::updatePresentation() {
   presentH = static_cast<int>(height * scale + 0.5f);
   presentX = (drawW - presentW) / 2;
   presentY = (drawH - presentH) / 2;
+  presentFillsDrawable = presentW == drawW && presentH == drawH;
   // The mouse reports window coordinates, which differ from drawable pixels on dense screens.
   float toWindow = drawW > 0 ? static_cast<float>(windowW) / drawW : 1.0f;
   setPointerMapping(presentX * toWindow, presentY * toWindow, scale * toWindow);
@@ -359,9 +360,11 @@ void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter)
     recordDrawCommand(veil);
   }
   // A frame the same as the one on screen is neither drawn nor presented; it only keeps the pace.
-  if (finishFrameDrawing()) {
+  const FrameDrawing drawing = finishFrameDrawing();
+  if (drawing != FrameDrawing::Unchanged) {
     presentFrame();
     ++counts.presented;
+    if (drawing == FrameDrawing::InPart) ++counts.drawnInPart;
   } else {
     paceFrame();
     ++counts.skipped;
@@ -406,8 +409,11 @@ void RenderWindowGL::presentFrame() {
     glDisable(GL_SCISSOR_TEST);
     fbo().bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     fbo().bindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Black bars where the frame, scaled to fit, leaves some of the window uncovered.
+    if (!presentFillsDrawable) {
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     fbo().blitFramebuffer(0, 0, width, height, presentX, presentY, presentX + presentW,
                           presentY + presentH, GL_COLOR_BUFFER_BIT,
                           presentW == width && presentH == height ? GL_NEAREST : GL_LINEAR);

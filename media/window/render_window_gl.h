@@ -59,6 +59,7 @@ class RenderWindowGL : public RenderWindow {
   struct FrameCounts {
     uint64_t presented = 0;
     uint64_t skipped = 0;
+    uint64_t drawnInPart = 0;  // of those presented, the frames drawn only where they changed
   };
   FrameCounts frameCounts() const { return counts; }
 
@@ -110,4 +111,5 @@ class RenderWindowGL : public RenderWindow {
   unsigned frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
   FrameCounts counts;
   int presentX = 0, presentY = 0, presentW = 0, presentH = 0;  // game frame on the drawable
+  bool presentFillsDrawable = false;
 };
