@@ -61,23 +61,6 @@ void printResidentNow(const char* when) {
               values[0], values[1], values[2], values[3]);
 }
 
-struct Share {
-  double framesPerSecond = 0;
-  double cpuPercent = 0;
-};
-
-// Runs `frame` for `seconds` of wall time; frames per second and CPU share of one core.
-Share measure(double seconds, const std::function<void()>& frame) {
-  const double wallStart = wallSeconds(), cpuStart = cpuSeconds();
-  int frames = 0;
-  while (wallSeconds() - wallStart < seconds) {
-    frame();
-    ++frames;
-  }
-  const double wall = wallSeconds() - wallStart;
-  return {frames / wall, 100.0 * (cpuSeconds() - cpuStart) / wall};
-}
-
 SDL_Window* openBareWindow(SDL_GLContext& context) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -94,7 +77,7 @@ int bareWindow(double seconds) {
   SDL_GLContext context = nullptr;
   SDL_Window* window = openBareWindow(context);
   if (window == nullptr) return 1;
-  const Share share = measure(seconds, [] {
+  const RunShare share = measureRunShare(seconds, [] {
     SDL_Event event;
     SDL_WaitEventTimeout(&event, 100);
   });
@@ -113,7 +96,7 @@ int clearAndSwap(double seconds) {
   if (window == nullptr) return 1;
   const auto period = std::chrono::nanoseconds(1000000000 / 60);
   auto next = std::chrono::steady_clock::now();
-  const Share share = measure(seconds, [&] {
+  const RunShare share = measureRunShare(seconds, [&] {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
     }
@@ -134,16 +117,6 @@ int clearAndSwap(double seconds) {
       share.framesPerSecond, share.cpuPercent, peakResidentMiB());
   return 0;
 }
-
-// The pointer rests where no button is, the button up.
-class RestingPointer : public InputSource {
- public:
-  bool keyDown(KeyId) override { return false; }
-  int pointerX() override { return 8; }
-  int pointerY() override { return 760; }
-  bool leftButtonDown() override { return false; }
-  void pump() override {}
-};
 
 // Starts the removal of some group of two or more blocks; a new board when none is left.
 void startSomeRemoval() {
@@ -177,7 +150,7 @@ void gameScreen(const char* name, RenderWindowGL* window, double seconds,
     runFrame();
   }
   const RenderWindowGL::FrameCounts before = window->frameCounts();
-  const Share share = measure(seconds, [&] {
+  const RunShare share = measureRunShare(seconds, [&] {
     if (beforeFrame) beforeFrame();
     runFrame();
   });
@@ -195,7 +168,10 @@ void gameScreen(const char* name, RenderWindowGL* window, double seconds,
 
 int runGame(double seconds) {
   setProgramFolderForTesting(TX_GAME_FOLDER);
-  static RestingPointer pointer;
+  // The pointer rests where no button is, the button up.
+  static ScriptedInput pointer;
+  pointer.x = 8;
+  pointer.y = 760;
   setInputSource(&pointer);
   if (!startUp()) return 1;
   auto* window = dynamic_cast<RenderWindowGL*>(game.window);

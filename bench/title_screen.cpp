@@ -23,16 +23,6 @@
 
 namespace {
 
-// The pointer rests on the High Scores button, which the player does not press.
-class RestingPointer : public InputSource {
- public:
-  bool keyDown(KeyId) override { return false; }
-  int pointerX() override { return 200; }
-  int pointerY() override { return 360; }
-  bool leftButtonDown() override { return false; }
-  void pump() override {}
-};
-
 void cpuShare(RenderWindowGL* window, bool pacing, double seconds) {
   window->setFramePacing(pacing);
   const RunShare share = measureRunShare(seconds, runFrame);
@@ -49,7 +39,10 @@ int main() {
   auto* window = dynamic_cast<RenderWindowGL*>(game.window);
   if (window == nullptr) return 1;
   window->setFramePacing(true);
-  static RestingPointer pointer;
+  // The pointer rests on the High Scores button, which the player does not press.
+  static ScriptedInput pointer;
+  pointer.x = 200;
+  pointer.y = 360;
   setInputSource(&pointer);
 
   const double started = wallSeconds();

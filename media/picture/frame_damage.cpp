@@ -28,6 +28,7 @@ void FrameDamage::markChanged(const ScreenRect& rect) {
 }
 
 void FrameDamage::hide(const ScreenRect& rect) {
+  if (rect.x2 <= rect.x1 || rect.y2 <= rect.y1) return;
   // Only the cells the rectangle covers whole; a cell at the screen's edge counts as whole when
   // the rectangle covers the part of it on screen.
   const int c1 = (std::max(rect.x1, 0) + kCell - 1) / kCell;

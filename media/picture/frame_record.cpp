@@ -19,13 +19,22 @@ struct FrameRecord {
   bool changed = true;               // the next flip draws in full whatever the lists say
   bool covered = false;              // this frame overwrites every pixel before it blends
   bool flushing = false;
-  bool clipUsed = false;
-  bool drawInPart = true;  // the frame clips some drawing: its replay must not clip it anew
+  bool clipUsed = false;  // the frame clips some drawing: its replay must not clip it anew
+  bool drawInPart = true;
   // The state the window set, as the commands recorded so far leave it.
   bool plainView = false;
   bool clipOn = false;
   int clip[4] = {0, 0, 0, 0};
 };
+
+ScreenRect boundsOf(const DrawCommand& command) {
+  return {command.bounds[0], command.bounds[1], command.bounds[2], command.bounds[3]};
+}
+
+// Empty (x2 <= x1) when the command paints nothing opaque.
+ScreenRect opaqueOf(const DrawCommand& command) {
+  return {command.opaque[0], command.opaque[1], command.opaque[2], command.opaque[3]};
+}
 
 FrameRecord& record() {
   static FrameRecord* frame = new FrameRecord();  // left for the process: pictures outlive main
@@ -36,6 +45,13 @@ bool clipCoversFrame(const FrameRecord& frame) {
   return !frame.clipOn ||
          (frame.clip[0] <= 0 && frame.clip[1] <= 0 && frame.clip[2] >= ZEvereviGL::screenWidth() &&
           frame.clip[3] >= ZEvereviGL::screenHeight());
+}
+
+// Runs the command at `i` and those it draws together with it; how many that was.
+size_t runCommandAt(const std::vector<DrawCommand>& commands, size_t i) {
+  const DrawCommand* command = &commands[i];
+  return command->run != nullptr ? std::max<size_t>(1, command->run(command, commands.size() - i))
+                                 : 1;
 }
 
 // Each frame's list opens with the state it starts from, so that two lists compare equal only
@@ -81,11 +97,16 @@ void recordDrawCommand(const DrawCommand& command) {
   FrameRecord& frame = record();
   if (frame.pending.empty()) openFrame(frame);
   frame.pending.push_back(command);
+  DrawCommand& added = frame.pending.back();
   if (!frame.plainView) {
     // Moved, turned or zoomed by the view: the drawer's screen rectangles do not hold.
-    DrawCommand& added = frame.pending.back();
     added.bounded = false;
     added.opaque[2] = added.opaque[0];
+  }
+  const ScreenRect opaque = opaqueOf(added);
+  if (clipCoversFrame(frame) && opaque.x1 <= 0 && opaque.y1 <= 0 &&
+      opaque.x2 >= ZEvereviGL::screenWidth() && opaque.y2 >= ZEvereviGL::screenHeight()) {
+    coverFrame(frame);
   }
 }
 
@@ -94,10 +115,8 @@ void flushFrameDrawing() {
   if (frame.flushing) return;
   frame.flushing = true;
   while (frame.run < frame.pending.size()) {
-    const DrawCommand* command = &frame.pending[frame.run];
-    const size_t count = frame.pending.size() - frame.run;
-    frame.ranPixels = frame.ranPixels || command->drawsPixels;
-    frame.run += command->run != nullptr ? std::max<size_t>(1, command->run(command, count)) : 1;
+    frame.ranPixels = frame.ranPixels || frame.pending[frame.run].drawsPixels;
+    frame.run += runCommandAt(frame.pending, frame.run);
   }
   frame.flushing = false;
 }
@@ -117,24 +136,12 @@ void noteFrameClip(bool on, int x1, int y1, int x2, int y2) {
   frame.clip[0] = x1, frame.clip[1] = y1, frame.clip[2] = x2, frame.clip[3] = y2;
 }
 
-void noteOpaqueRect(int x1, int y1, int x2, int y2) {
-  FrameRecord& frame = record();
-  if (frame.plainView && clipCoversFrame(frame) && x1 <= 0 && y1 <= 0 &&
-      x2 >= ZEvereviGL::screenWidth() && y2 >= ZEvereviGL::screenHeight()) {
-    coverFrame(frame);
-  }
-}
-
 void noteFrameClear() {
   FrameRecord& frame = record();
   if (clipCoversFrame(frame)) coverFrame(frame);
 }
 
 namespace {
-
-ScreenRect boundsOf(const DrawCommand& command) {
-  return {command.bounds[0], command.bounds[1], command.bounds[2], command.bounds[3]};
-}
 
 // Where the new frame differs from the one on screen, or false when that cannot be told (a
 // changed command without bounds, a different number of commands, a clipped frame).
@@ -148,19 +155,13 @@ bool findDamage(const FrameRecord& frame, FrameDamage& damage) {
       damage.markChanged(boundsOf(now));
       damage.markChanged(boundsOf(before));
     }
-    if (now.bounded && now.opaque[2] > now.opaque[0] && now.opaque[3] > now.opaque[1]) {
-      damage.hide({now.opaque[0], now.opaque[1], now.opaque[2], now.opaque[3]});
-    }
+    if (now.bounded) damage.hide(opaqueOf(now));
   }
   return true;
 }
 
 void runAll(const std::vector<DrawCommand>& commands) {
-  for (size_t i = 0; i < commands.size();) {
-    const DrawCommand* command = &commands[i];
-    i += command->run != nullptr ? std::max<size_t>(1, command->run(command, commands.size() - i))
-                                 : 1;
-  }
+  for (size_t i = 0; i < commands.size();) i += runCommandAt(commands, i);
 }
 
 bool overlaps(const DrawCommand& command, const ScreenRect& rect) {

@@ -38,7 +38,9 @@ struct DrawCommand {
   bool operator==(const DrawCommand& other) const;
 };
 
-// Adds a command to the frame being recorded.
+// Adds a command to the frame being recorded. A command that paints the whole frame opaque
+// (under a plain view and no clip) makes the frame independent of the last one, and the drawing
+// recorded before it and not yet run is dropped: it would not show.
 void recordDrawCommand(const DrawCommand& command);
 
 // Runs the commands recorded and not yet run. Call before reading the frame or drawing into it
@@ -54,11 +56,6 @@ void markFrameChanged();
 void noteFrameView(bool plain);
 void noteFrameClip(bool on, int x1, int y1, int x2, int y2);
 
-// An opaque rectangle (or a blit without blending) from (x1, y1) to (x2, y2) in screen pixels,
-// top-left origin, has just been recorded. When it covers the whole frame under the current view
-// and clip, the frame no longer depends on the last one, and the drawing recorded before it and
-// not yet run is dropped: it would not show.
-void noteOpaqueRect(int x1, int y1, int x2, int y2);
 // A clear of the whole frame (honouring the clip) has just been recorded.
 void noteFrameClear();
 

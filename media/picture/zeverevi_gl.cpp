@@ -851,10 +851,10 @@ void fillBounds(DrawCommand& c, int screenHeight, OpaqueBlocks& opaqueBlocks) {
   // A blit that lands where its arguments say, at whole pixels: without blending it replaces
   // every pixel it covers; blended the usual way at full strength, its opaque texels do.
   auto opaqueWhenPlaced = [&](float alpha) {
-    if (!std::all_of(a, a + 6, whole)) return;
+    if (!whole(a[4]) || !whole(a[5])) return;
     if ((c.flags & kBlend) == 0) {
       setRect(c.opaque, x1, y1, x2, y2);
-    } else if (alpha == 1.0f && hidesBelow(c)) {
+    } else if (alpha == 1.0f && hidesBelow(c) && std::all_of(a, a + 4, whole)) {
       const ScreenRect inside =
           opaqueBlocks.interior(static_cast<int>(a[0]), static_cast<int>(a[1]),
                                 static_cast<int>(a[2]), static_cast<int>(a[3]));
@@ -1078,13 +1078,6 @@ size_t ZEvereviGL::runBatch(const DrawCommand* commands, size_t count) {
 void ZEvereviGL::plainBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                            bool flipX, bool flipY, bool blend) {
   record(kPlainBlit, flipFlags(flipX, flipY, blend), {sx1, sy1, sx2, sy2, dx, dy});
-  // Without blending every texel overwrites its pixel: over the whole screen that hides the
-  // frame drawn before it.
-  if (!blend && dx <= 0.0f && dy <= 0.0f) {
-    noteOpaqueRect(static_cast<int>(dx), static_cast<int>(dy),
-                   static_cast<int>(dx) + truncate16(sx2 - sx1),
-                   static_cast<int>(dy) + truncate16(sy2 - sy1));
-  }
 }
 
 void ZEvereviGL::rotateScaleBlit(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -1115,14 +1108,6 @@ void ZEvereviGL::blitToQuad(float sx1, float sy1, float sx2, float sy2, float x1
 void ZEvereviGL::drawFilledRect(float x1, float y1, float x2, float y2, float r, float g, float b,
                                 float a) {
   record(kFilledRect, 0, {x1, y1, x2, y2, r, g, b, a});
-  // An opaque rectangle over the whole screen makes the frame independent of the last one.
-  // The corners as the rectangle is drawn, turned back to top-left screen coordinates.
-  if (a == 1.0f) {
-    const int screenH = layerScreenHeight;
-    noteOpaqueRect(
-        static_cast<int>(x1), screenH - static_cast<int>(static_cast<float>(screenH) - y1),
-        static_cast<int>(x2), screenH - static_cast<int>(static_cast<float>(screenH) - y2));
-  }
 }
 
 void ZEvereviGL::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b,
