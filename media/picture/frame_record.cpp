@@ -172,7 +172,6 @@ bool overlaps(const DrawCommand& command, const ScreenRect& rect) {
 // For each rectangle, the list's drawing that can reach it (with every command that sets state
 // or has no bounds), cut to it.
 void drawWithin(FrameRecord& frame, const std::vector<ScreenRect>& rects) {
-  const int screenH = ZEvereviGL::screenHeight();
   std::vector<DrawCommand> reaching;
   frame.flushing = true;
   glEnable(GL_SCISSOR_TEST);
@@ -183,7 +182,8 @@ void drawWithin(FrameRecord& frame, const std::vector<ScreenRect>& rects) {
         reaching.push_back(command);
       }
     }
-    glScissor(rect.x1, screenH - rect.y2, rect.x2 - rect.x1, rect.y2 - rect.y1);
+    glScissor(rect.x1, ZEvereviGL::frameRowOf(rect.y1, rect.y2 - rect.y1), rect.x2 - rect.x1,
+              rect.y2 - rect.y1);
     runAll(reaching);
   }
   glDisable(GL_SCISSOR_TEST);

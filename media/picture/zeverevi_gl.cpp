@@ -24,6 +24,7 @@ int16_t layerScreenWidth = 0;
 int16_t layerScreenHeight = 0;
 int16_t layerScreenDepth = 0;
 bool layerUseRectangleTextures = false;
+bool layerFrameRowsFromTop = false;
 // Whether the layer left the rectangle target enabled, so that a 2-D bind can switch it off:
 // an enabled rectangle target would otherwise win over the 2-D one.
 bool rectangleTargetEnabled = false;
@@ -93,6 +94,37 @@ void ZEvereviGL::setUseRectangleTextures(bool on) {
 }
 bool ZEvereviGL::useRectangleTextures() {
   return layerUseRectangleTextures;
+}
+void ZEvereviGL::setFrameRowsFromTop(bool on) {
+  layerFrameRowsFromTop = on;
+}
+bool ZEvereviGL::frameRowsFromTop() {
+  return layerFrameRowsFromTop;
+}
+int ZEvereviGL::frameRowOf(int y, int rows) {
+  return layerFrameRowsFromTop ? y : layerScreenHeight - y - rows;
+}
+
+void ZEvereviGL::readFrameRows(int x, int y, int width, int height, unsigned format,
+                               int bytesPerPixel, uint8_t* topDown) {
+  if (width < 1 || height < 1) return;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, frameRowOf(y, height), width, height, format, GL_UNSIGNED_BYTE, topDown);
+  // Bottom-up as OpenGL numbers the window's rows: turn them over.
+  if (!layerFrameRowsFromTop) {
+    turnRowsOver(topDown, static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel), height);
+  }
+}
+
+void ZEvereviGL::turnRowsOver(uint8_t* pixels, size_t rowBytes, int rows) {
+  std::vector<uint8_t> row(rowBytes);
+  for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+    uint8_t* upper = pixels + static_cast<size_t>(top) * rowBytes;
+    uint8_t* lower = pixels + static_cast<size_t>(bottom) * rowBytes;
+    std::memcpy(row.data(), upper, rowBytes);
+    std::memcpy(upper, lower, rowBytes);
+    std::memcpy(lower, row.data(), rowBytes);
+  }
 }
 
 ZEvereviGL::ZEvereviGL() {
@@ -703,17 +735,9 @@ bool ZEvereviGL::grabScreen(GrabPixelCallback callback) {
   if (width < 1 || height < 1) return false;
   freePicture();
   beforeTextureChange();  // the screen as drawn so far
-  // Read bottom-up as OpenGL stores it, then turn the rows so that texture row 0 is the
-  // screen's top row, as with every loaded picture.
-  std::vector<uint8_t> screen(static_cast<size_t>(width) * height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
-  const size_t rowBytes = static_cast<size_t>(width) * 4;
-  pixelBuffer.resize(screen.size());
-  for (int row = 0; row < height; ++row) {
-    std::memcpy(&pixelBuffer[static_cast<size_t>(row) * rowBytes],
-                &screen[static_cast<size_t>(height - 1 - row) * rowBytes], rowBytes);
-  }
+  // Texture row 0 is the screen's top row, as with every loaded picture.
+  pixelBuffer.resize(static_cast<size_t>(width) * height * 4);
+  readFrameRows(0, 0, width, height, GL_RGBA, 4, pixelBuffer.data());
   const size_t count = static_cast<size_t>(width) * height;
   if (callback != nullptr) {
     for (size_t i = 0; i < count; ++i) callback(&pixelBuffer[i * 4]);
@@ -779,9 +803,14 @@ bool ZEvereviGL::copyScreenRegion(int x, int y, int width, int height) {
   const int x2 = std::min({x + width, screenW, static_cast<int>(textureWidth)});
   const int y2 = std::min({y + height, screenH, static_cast<int>(textureHeight)});
   if (x2 <= x1 || y2 <= y1) return false;
-  // One row at a time so that texture rows keep the top-down order of every other picture.
-  for (int row = y1; row < y2; ++row) {
-    glCopyTexSubImage2D(target, 0, x1, row, x1, screenH - 1 - row, x2 - x1, 1);
+  // Texture rows keep the top-down order of every other picture: a frame whose rows run from
+  // the top is copied at once, one numbered from the bottom a row at a time.
+  if (layerFrameRowsFromTop) {
+    glCopyTexSubImage2D(target, 0, x1, y1, x1, y1, x2 - x1, y2 - y1);
+  } else {
+    for (int row = y1; row < y2; ++row) {
+      glCopyTexSubImage2D(target, 0, x1, row, x1, screenH - 1 - row, x2 - x1, 1);
+    }
   }
   return true;
 }

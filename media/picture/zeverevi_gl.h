@@ -27,6 +27,20 @@ class ZEvereviGL : public Picture {
   // grab reads it. Every picture constructor and every load from memory turns it off again.
   static void setUseRectangleTextures(bool on);
   static bool useRectangleTextures();
+  // Set by the window: whether the frame's rows run from the top in OpenGL's own row numbers (the
+  // window's offscreen frame is drawn upside down in OpenGL terms, so that the software renderer
+  // can present it by copying rows), or from the bottom as in a window's back buffer.
+  static void setFrameRowsFromTop(bool on);
+  static bool frameRowsFromTop();
+  // The OpenGL row number (for glScissor, glReadPixels, glCopyTexSubImage2D) at which a band of
+  // `rows` screen rows starting at screen row `y` (counted from the top) begins.
+  static int frameRowOf(int y, int rows);
+  // Reads a width x height block of the frame at screen (x, y) in the given format (1 to 4 bytes
+  // a pixel, rows packed tight), rows from the top.
+  static void readFrameRows(int x, int y, int width, int height, unsigned format, int bytesPerPixel,
+                            uint8_t* topDown);
+  // Reverses the order of `rows` rows of `rowBytes` bytes each, in place.
+  static void turnRowsOver(uint8_t* pixels, size_t rowBytes, int rows);
 
   bool loadPictureSized(const char* path, int hint1, int hint2) override;
   void blitNoBlendPlain(float sx1, float sy1, float sx2, float sy2, int dx, int dy) override;

@@ -24,6 +24,7 @@ const GlFramebufferApi& loadGlFramebufferApi() {
   lookUp(api.bindRenderbuffer, "glBindRenderbuffer", all);
   lookUp(api.renderbufferStorage, "glRenderbufferStorage", all);
   lookUp(api.framebufferRenderbuffer, "glFramebufferRenderbuffer", all);
+  lookUp(api.framebufferTexture2D, "glFramebufferTexture2D", all);
   lookUp(api.blitFramebuffer, "glBlitFramebuffer", all);
   api.available = all;
   return api;

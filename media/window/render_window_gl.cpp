@@ -90,9 +90,11 @@ void RenderWindowGL::destroyGl() {
     if (frameBuffer != 0) {
       fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
       fbo().deleteFramebuffers(1, &frameBuffer);
-      fbo().deleteRenderbuffers(1, &colourBuffer);
+      glDeleteTextures(1, &colourTexture);
+      forgetBoundTexture();
       if (depthBuffer != 0) fbo().deleteRenderbuffers(1, &depthBuffer);
-      frameBuffer = colourBuffer = depthBuffer = 0;
+      frameBuffer = colourTexture = depthBuffer = 0;
+      ZEvereviGL::setFrameRowsFromTop(false);
     }
     SDL_GL_DeleteContext(glContext);
     glContext = nullptr;
@@ -136,7 +138,13 @@ void RenderWindowGL::applyView(float offsetX, float offsetY, float angleDeg, flo
                                const float* clearRgba) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, width, 0, height, -100, 100);
+  // The offscreen frame is drawn upside down in OpenGL's terms: its row 0 is the screen's top
+  // row, as in the window's memory, so presenting it is a plain copy of rows.
+  if (ZEvereviGL::frameRowsFromTop()) {
+    glOrtho(0, width, height, 0, -100, 100);
+  } else {
+    glOrtho(0, width, 0, height, -100, 100);
+  }
   if (clear) {
     glClearColor(clearRgba[0], clearRgba[1], clearRgba[2], clearRgba[3]);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -252,15 +260,23 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
 
 // The game's frame: a colour (and optional depth) buffer of width x height that all drawing
 // and reading goes to. Without framebuffer objects the game draws straight into the window.
+// The colour is a texture given in the window's byte order (blue, green, red, alpha) and its rows
+// run from the top: the software renderer then presents it by copying memory rather than drawing
+// it through a shader, which would cost a third of a core at 60 frames a second.
 bool RenderWindowGL::createFrameBuffer() {
+  ZEvereviGL::setFrameRowsFromTop(false);
   if (!fbo().available) return true;
   fbo().genFramebuffers(1, &frameBuffer);
   fbo().bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-  fbo().genRenderbuffers(1, &colourBuffer);
-  fbo().bindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
-  fbo().renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  fbo().framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                colourBuffer);
+  glGenTextures(1, &colourTexture);
+  glBindTexture(GL_TEXTURE_2D, colourTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  forgetBoundTexture();
+  fbo().framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
+  ZEvereviGL::setFrameRowsFromTop(true);
   if (wantDepthBuffer) {
     fbo().genRenderbuffers(1, &depthBuffer);
     fbo().bindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
@@ -414,8 +430,9 @@ void RenderWindowGL::presentFrame() {
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
     }
-    fbo().blitFramebuffer(0, 0, width, height, presentX, presentY, presentX + presentW,
-                          presentY + presentH, GL_COLOR_BUFFER_BIT,
+    // The frame's row 0 is the top row: it goes to the window's top.
+    fbo().blitFramebuffer(0, 0, width, height, presentX, presentY + presentH, presentX + presentW,
+                          presentY, GL_COLOR_BUFFER_BIT,
                           presentW == width && presentH == height ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
     fbo().bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
@@ -637,7 +654,10 @@ bool RenderWindowGL::saveScreenshot(const char* path, int format, int w, int h) 
     return false;
   }
   GLuint smallFrame = 0, smallColour = 0;
+  // A clip set for drawing must not cut the reduced copy.
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   if (reduced) {
+    glDisable(GL_SCISSOR_TEST);
     fbo().genFramebuffers(1, &smallFrame);
     fbo().bindFramebuffer(GL_FRAMEBUFFER, smallFrame);
     fbo().genRenderbuffers(1, &smallColour);
@@ -655,6 +675,11 @@ bool RenderWindowGL::saveScreenshot(const char* path, int format, int w, int h) 
     fbo().bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     fbo().deleteFramebuffers(1, &smallFrame);
     fbo().deleteRenderbuffers(1, &smallColour);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+  }
+  // The offscreen frame (and its reduced copy) keep their rows from the top.
+  if (ZEvereviGL::frameRowsFromTop()) {
+    ZEvereviGL::turnRowsOver(pixels.data(), static_cast<size_t>(w) * 4, h);
   }
   for (size_t i = 0; i < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
   saveBgraPicture(path, format, w, h, pixels.data());
@@ -676,11 +701,10 @@ void RenderWindowGL::setClipRect(int x1, int y1, int x2, int y2) {
 
 size_t RenderWindowGL::runClip(const DrawCommand* commands, size_t) {
   const DrawCommand& command = *commands;
-  const auto& window = *static_cast<RenderWindowGL*>(command.owner);
   const float* a = command.args;
   const int x1 = static_cast<int>(a[0]), y1 = static_cast<int>(a[1]);
   const int x2 = static_cast<int>(a[2]), y2 = static_cast<int>(a[3]);
-  glScissor(x1, window.height - y2, x2 - x1, y2 - y1);
+  glScissor(x1, ZEvereviGL::frameRowOf(y1, y2 - y1), x2 - x1, y2 - y1);
   glEnable(GL_SCISSOR_TEST);
   return 1;
 }

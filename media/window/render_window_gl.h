@@ -108,7 +108,7 @@ class RenderWindowGL : public RenderWindow {
   bool framePacing = true;
   uint64_t refreshPeriodNs = 1000000000ull / 60;
   int screenshotCounter = 0;
-  unsigned frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
+  unsigned frameBuffer = 0, colourTexture = 0, depthBuffer = 0;
   FrameCounts counts;
   int presentX = 0, presentY = 0, presentW = 0, presentH = 0;  // game frame on the drawable
   bool presentFillsDrawable = false;

@@ -1,6 +1,9 @@
 // A changed frame is drawn only where it differs from the one on screen. The same scripted play,
 // run once with every changed frame drawn whole and once drawn in part, must leave the same
-// pixels on screen after every frame.
+// pixels on screen after every frame, within two levels a channel: the software renderer blends a
+// 64-pixel tile that a quad covers whole on a faster path that rounds one level apart from the
+// same tile cut by the scissor of a part (two where two blends stack). Drawing left out, or
+// stale, differs by far more within a few frames.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -93,7 +96,7 @@ TEST(FramesDrawnInPart, LeaveTheSamePixelsAsFramesDrawnWhole) {
   EXPECT_GT(inPart.drawnInPart, 40u);  // most of the changed frames above
   ASSERT_EQ(whole.screens.size(), inPart.screens.size());
   for (size_t i = 0; i < whole.screens.size(); ++i) {
-    ASSERT_EQ(differingPixels(whole.screens[i], inPart.screens[i], 0, 0, 1024, 768, 0), 0)
+    ASSERT_EQ(differingPixels(whole.screens[i], inPart.screens[i], 0, 0, 1024, 768, 2), 0)
         << "frame " << i;
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/picture/frame_record.h"
+#include "media/picture/zeverevi_gl.h"
 #include "media/window/render_window_gl.h"
 
 namespace {
@@ -43,15 +44,9 @@ void clearFrame(float r, float g, float b) {
   markFrameChanged();
 }
 void readPixels(int x, int y, int width, int height, Rgb* out) {
-  std::vector<Rgb> rows(static_cast<size_t>(width) * height);
   flushFrameDrawing();
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, kHeight - y - height, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-  for (int row = 0; row < height; ++row) {
-    for (int col = 0; col < width; ++col) {
-      out[row * width + col] = rows[static_cast<size_t>(height - 1 - row) * width + col];
-    }
-  }
+  static_assert(sizeof(Rgb) == 3);
+  ZEvereviGL::readFrameRows(x, y, width, height, GL_RGB, 3, reinterpret_cast<uint8_t*>(out));
 }
 
 Rgb readPixel(int x, int y) {

@@ -271,6 +271,39 @@ TEST_F(WindowTest, WindowedModeIsResizableAndLetterboxesTheFrame) {
   EXPECT_EQ(pointerAt(*window, 1000, 740, 800), std::make_pair(800, 566));
 }
 
+// A white box near the frame's top-left corner on black, shown as the frame is (copied row for
+// row) and scaled into a larger window; and kept the right way up by a reduced screenshot.
+TEST_F(WindowTest, ShowsAndSavesTheFrameTheRightWayUp) {
+  using Rgb = std::array<uint8_t, 3>;
+  const Rgb white{255, 255, 255}, black{0, 0, 0};
+  struct Case {
+    int windowW, windowH;
+    int boxX, boxY;        // where the box's middle (150, 100) lands in the window
+    int mirrorX, mirrorY;  // where the mirrored point (150, 667) lands
+  } cases[] = {{1024, 768, 150, 100, 150, 667}, {1280, 1024, 187, 157, 187, 865}};
+  for (const Case& c : cases) {
+    if (c.windowW != 1024) resizeAndWait(*window, c.windowW, c.windowH);
+    // Twice: the window may hear of its new size only while the first flip takes its events.
+    for (int frame = 0; frame < 2; ++frame) {
+      clearTo(0, 0, 0);
+      window->setClipRect(100, 50, 200, 150);
+      clearTo(1, 1, 1);
+      window->flipBackBuffer(false, true);
+    }
+    EXPECT_EQ(shownPixel(*window, c.boxX, c.boxY), white) << c.windowW;
+    EXPECT_EQ(shownPixel(*window, c.mirrorX, c.mirrorY), black) << c.windowW;
+  }
+  clearTo(0, 0, 0);
+  window->setClipRect(100, 50, 200, 150);
+  clearTo(1, 1, 1);
+  std::string path = folder.file("small.tga");
+  ASSERT_TRUE(window->saveScreenshot(path.c_str(), 2, 512, 384));
+  TgaImage image = readTga(path);
+  ASSERT_TRUE(image.ok);
+  EXPECT_EQ(image.at(75, 50)[2], 255);
+  EXPECT_EQ(image.at(75, 333)[2], 0);
+}
+
 TEST(WindowFactoryTest, KeepsTheKindAndGivesTheOpenGLWindow) {
   std::unique_ptr<RenderWindow> window(createRenderWindow(0, false));
   EXPECT_EQ(getRenderWindowKind(), 0);
