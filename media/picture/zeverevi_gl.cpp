@@ -279,7 +279,7 @@ bool ZEvereviGL::uploadDecoded(DecodedImage& image, bool highQuality, bool withA
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  opaqueBlocks.build(image.rgba.data(), image.width, image.height, !withAlpha);
+  alphaBlocks.build(image.rgba.data(), image.width, image.height, !withAlpha);
   return true;
 }
 
@@ -712,6 +712,7 @@ bool ZEvereviGL::makePictureFromPixels(uint32_t* pixels, int width, int height, 
   createTexture(side, highQuality ? GL_RGBA8 : GL_RGBA, pixelBuffer.data());
   pixelBuffer.clear();
   pixelBuffer.shrink_to_fit();
+  alphaBlocks.build(bytes, width, height, false);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -866,7 +867,7 @@ bool hidesBelow(const DrawCommand& c) {
 // functions place them: the drawn rectangle, or for a turned or zoomed one a square around its
 // turning point that holds it at any angle; widened by two pixels for filtering and rounding.
 // Also what it paints opaque: a blit without blending at whole pixels, an opaque rectangle.
-void fillBounds(DrawCommand& c, int screenHeight, OpaqueBlocks& opaqueBlocks) {
+void fillBounds(DrawCommand& c, int screenHeight, AlphaBlocks& alphaBlocks) {
   const float* a = c.args;
   const float pictureScale = std::max({std::fabs(c.scale[0]), std::fabs(c.scale[1]), 1.0f});
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -885,8 +886,8 @@ void fillBounds(DrawCommand& c, int screenHeight, OpaqueBlocks& opaqueBlocks) {
       setRect(c.opaque, x1, y1, x2, y2);
     } else if (alpha == 1.0f && hidesBelow(c) && std::all_of(a, a + 4, whole)) {
       const ScreenRect inside =
-          opaqueBlocks.interior(static_cast<int>(a[0]), static_cast<int>(a[1]),
-                                static_cast<int>(a[2]), static_cast<int>(a[3]));
+          alphaBlocks.interior(static_cast<int>(a[0]), static_cast<int>(a[1]),
+                               static_cast<int>(a[2]), static_cast<int>(a[3]));
       if (inside.x2 > inside.x1) {
         setRect(c.opaque, a[4] + static_cast<float>(inside.x1) - a[0],
                 a[5] + static_cast<float>(inside.y1) - a[1],
@@ -969,7 +970,7 @@ void fillBounds(DrawCommand& c, int screenHeight, OpaqueBlocks& opaqueBlocks) {
 void ZEvereviGL::beforeTextureChange() {
   flushFrameDrawing();
   markFrameChanged();
-  opaqueBlocks.clear();
+  alphaBlocks.clear();
 }
 
 void ZEvereviGL::record(uint8_t kind, uint8_t flags, std::initializer_list<float> args) {
@@ -984,7 +985,7 @@ void ZEvereviGL::record(uint8_t kind, uint8_t flags, std::initializer_list<float
   command.modulation[0] = modR, command.modulation[1] = modG;
   command.modulation[2] = modB, command.modulation[3] = modA;
   command.scale[0] = scaleX, command.scale[1] = scaleY;
-  fillBounds(command, layerScreenHeight, opaqueBlocks);
+  fillBounds(command, layerScreenHeight, alphaBlocks);
   recordDrawCommand(command);
 }
 
@@ -1054,6 +1055,16 @@ bool isPlacedBlit(const DrawCommand& c) {
          c.scale[0] == 1.0f && c.scale[1] == 1.0f;
 }
 
+// A placed blit blended so that a texel of alpha 0 leaves the frame exactly as it is, drawn texel
+// for texel (whole pixels, unflipped and not mirrored by its source rectangle, under the plain
+// view, where its bounds hold): its wholly clear blocks need not be drawn.
+bool skipsClearBlocks(const DrawCommand& c) {
+  return c.bounded && (c.flags & kBlend) != 0 && (c.flags & (kFlipX | kFlipY)) == 0 &&
+         c.args[2] > c.args[0] && c.args[3] > c.args[1] && c.blendSrc == GL_SRC_ALPHA &&
+         (c.blendDst == GL_ONE_MINUS_SRC_ALPHA || c.blendDst == GL_ONE) &&
+         std::all_of(c.args, c.args + 6, whole);
+}
+
 bool drawsLike(const DrawCommand& a, const DrawCommand& b) {
   return a.owner == b.owner && a.kind == b.kind &&
          (a.flags & (kBlend | kModulate)) == (b.flags & (kBlend | kModulate)) &&
@@ -1064,8 +1075,8 @@ bool drawsLike(const DrawCommand& a, const DrawCommand& b) {
 
 }  // namespace
 
-// Draws a run of placed blits as one glBegin/glEnd; 0 when the first command is not one (or runs
-// alone, where the one-by-one drawing does the same).
+// Draws a run of placed blits as one glBegin/glEnd, leaving out the wholly clear blocks of those
+// that may; 0 when the first command is not one.
 size_t ZEvereviGL::runBatch(const DrawCommand* commands, size_t count) {
   const DrawCommand& first = commands[0];
   if (!isPlacedBlit(first)) return 0;
@@ -1073,7 +1084,6 @@ size_t ZEvereviGL::runBatch(const DrawCommand* commands, size_t count) {
   while (length < count && isPlacedBlit(commands[length]) && drawsLike(first, commands[length])) {
     ++length;
   }
-  if (length < 2) return 0;
   const bool blend = (first.flags & kBlend) != 0;
   const bool wasModulating = modulate;
   const float mod[4] = {modR, modG, modB, modA};
@@ -1094,8 +1104,19 @@ size_t ZEvereviGL::runBatch(const DrawCommand* commands, size_t count) {
   glBegin(GL_QUADS);
   for (size_t i = 0; i < length; ++i) {
     const float* a = commands[i].args;
-    emitQuad(a[0], a[1], a[2], a[3], a[4], screenH - a[5], (commands[i].flags & kFlipX) != 0,
-             (commands[i].flags & kFlipY) != 0);
+    if (skipsClearBlocks(commands[i])) {
+      const int sx = static_cast<int>(a[0]), sy = static_cast<int>(a[1]);
+      for (const ScreenRect& part :
+           alphaBlocks.visibleParts(sx, sy, static_cast<int>(a[2]), static_cast<int>(a[3]))) {
+        emitQuad(static_cast<float>(part.x1), static_cast<float>(part.y1),
+                 static_cast<float>(part.x2), static_cast<float>(part.y2),
+                 a[4] + static_cast<float>(part.x1 - sx),
+                 screenH - (a[5] + static_cast<float>(part.y1 - sy)), false, false);
+      }
+    } else {
+      emitQuad(a[0], a[1], a[2], a[3], a[4], screenH - a[5], (commands[i].flags & kFlipX) != 0,
+               (commands[i].flags & kFlipY) != 0);
+    }
   }
   glEnd();
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "media/picture/decoded_image.h"
-#include "media/picture/opaque_blocks.h"
+#include "media/picture/alpha_blocks.h"
 #include "media/picture/picture.h"
 
 struct DrawCommand;
@@ -166,7 +166,7 @@ class ZEvereviGL : public Picture {
   float imageWidth = 0.0f;
   float imageHeight = 0.0f;
   uint32_t* userPixels = nullptr;
-  OpaqueBlocks opaqueBlocks;  // of the uploaded pixels; cleared when the texture changes
+  AlphaBlocks alphaBlocks;  // of the uploaded pixels; cleared when the texture changes
 };
 
 // The side of the square texture for a picture of the given size: the smallest power of two

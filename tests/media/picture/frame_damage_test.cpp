@@ -2,7 +2,7 @@
 // that later opaque drawing covers whole, joined into few rectangles.
 #include "media/picture/frame_damage.h"
 
-#include "media/picture/opaque_blocks.h"
+#include "media/picture/alpha_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +94,8 @@ std::vector<uint8_t> panelPixels() {
   return rgba;
 }
 
-TEST(OpaqueBlocks, FindWholeOpaqueBlocksInsideTheAskedRectangle) {
-  OpaqueBlocks blocks;
+TEST(AlphaBlocks, FindWholeOpaqueBlocksInsideTheAskedRectangle) {
+  AlphaBlocks blocks;
   const std::vector<uint8_t> pixels = panelPixels();
   blocks.build(pixels.data(), 40, 32, false);
   const struct {
@@ -117,6 +117,52 @@ TEST(OpaqueBlocks, FindWholeOpaqueBlocksInsideTheAskedRectangle) {
   // A texture without alpha hides everything below it.
   blocks.build(pixels.data(), 40, 32, true);
   EXPECT_EQ(show({blocks.interior(0, 0, 40, 32)}), show({{0, 0, 40, 32}}));
+}
+
+// A picture of 5 x 4 blocks drawn as text: '.' a wholly clear block, 'x' a block with one pixel
+// that shows (alpha 1, in its last corner).
+std::vector<uint8_t> blockPixels(const std::vector<std::string>& blocks) {
+  const int w = 40, h = 32;
+  std::vector<uint8_t> rgba(w * h * 4, 0);
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 5; ++c) {
+      if (blocks[r][c] == 'x') rgba[((r * 8 + 7) * w + c * 8 + 7) * 4 + 3] = 1;
+    }
+  }
+  return rgba;
+}
+
+TEST(AlphaBlocks, VisiblePartsLeaveOutOnlyWhollyClearBlocks) {
+  AlphaBlocks blocks;
+  const std::vector<uint8_t> pixels = blockPixels({
+      "..x..",
+      ".xxx.",
+      ".xxx.",
+      "x...x",
+  });
+  blocks.build(pixels.data(), 40, 32, false);
+  const struct {
+    const char* what;
+    ScreenRect asked;
+    std::vector<ScreenRect> expected;
+  } cases[] = {
+      {"the whole picture, equal rows joined",
+       {0, 0, 40, 32},
+       {{16, 0, 24, 8}, {8, 8, 32, 24}, {0, 24, 8, 32}, {32, 24, 40, 32}}},
+      {"a rectangle off the block grid is cut to itself",
+       {12, 4, 30, 20},
+       {{16, 4, 24, 8}, {12, 8, 30, 20}}},
+      {"only clear blocks", {0, 0, 16, 8}, {}},
+      {"past the picture's edge counts as showing", {32, 24, 48, 40}, {{32, 24, 48, 40}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(show(blocks.visibleParts(c.asked.x1, c.asked.y1, c.asked.x2, c.asked.y2)),
+              show(c.expected))
+        << c.what;
+  }
+  // Without a map (the picture changed since its upload) everything may show.
+  blocks.clear();
+  EXPECT_EQ(show(blocks.visibleParts(0, 0, 16, 8)), show({{0, 0, 16, 8}}));
 }
 
 }  // namespace

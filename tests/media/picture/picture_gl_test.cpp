@@ -106,6 +106,34 @@ TEST_F(PictureGl, FlipsMirrorWithinTheDestination) {
   expectTexels(300, 100, 4, 4, 3, 3, -1, -1, "both");
 }
 
+// A blended blit leaves out its wholly clear 8 x 8 blocks: what it draws of the others must still
+// land texel for texel, also from a source rectangle off the block grid.
+TEST_F(PictureGl, BlendedBlitSkipsClearBlocksAndKeepsEveryOtherTexelInPlace) {
+  clearFrame(0.5f, 0.5f, 0.5f);
+  const Rgb grey = readPixel(0, 0);
+  // 24 x 16: the top-left block wholly clear, every other texel opaque in its own colour.
+  auto colour = [](int x, int y) {
+    return Rgb{static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 77};
+  };
+  auto& pixels = arrays.emplace_back(24 * 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 24; ++x) {
+      const Rgb c = colour(x, y);
+      auto* p = reinterpret_cast<uint8_t*>(&pixels[static_cast<size_t>(y) * 24 + x]);
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = x < 8 && y < 8 ? 0 : 255;
+    }
+  }
+  ZEvereviGL picture;
+  ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 24, 16, true));
+  picture.blitAlpha(4, 4, 20, 16, 100, 50, false, false);
+  for (int y = 4; y < 16; ++y) {
+    for (int x = 4; x < 20; ++x) {
+      const Rgb expected = x < 8 && y < 8 ? grey : colour(x, y);
+      EXPECT_EQ(readPixel(100 + x - 4, 50 + y - 4), expected) << "texel " << x << ", " << y;
+    }
+  }
+}
+
 // A source rectangle given right to left has a negative width: the quad reaches leftwards from
 // the destination, which keeps the source's sx1 edge, so the columns read from sx1 towards sx2
 // run leftwards on the screen.
