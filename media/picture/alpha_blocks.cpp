@@ -10,8 +10,7 @@ void AlphaBlocks::build(const uint8_t* rgba, int width, int height, bool ignoreA
   rows = height / kBlock;
   kinds.assign(static_cast<size_t>(columns) * rows, kOpaque);
   if (ignoreAlpha) return;
-  std::vector<uint8_t> anyOpaque(kinds.size(), 0), anyNotOpaque(kinds.size(), 0),
-      anyVisible(kinds.size(), 0);
+  std::vector<uint8_t> anyNotOpaque(kinds.size(), 0), anyVisible(kinds.size(), 0);
   for (int y = 0; y < rows * kBlock; ++y) {
     const uint8_t* alpha = rgba + static_cast<size_t>(y) * width * 4 + 3;
     const size_t rowStart = static_cast<size_t>(y / kBlock) * columns;

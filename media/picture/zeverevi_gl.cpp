@@ -810,7 +810,7 @@ bool ZEvereviGL::copyScreenRegion(int x, int y, int width, int height) {
     glCopyTexSubImage2D(target, 0, x1, y1, x1, y1, x2 - x1, y2 - y1);
   } else {
     for (int row = y1; row < y2; ++row) {
-      glCopyTexSubImage2D(target, 0, x1, row, x1, screenH - 1 - row, x2 - x1, 1);
+      glCopyTexSubImage2D(target, 0, x1, row, x1, frameRowOf(row, 1), x2 - x1, 1);
     }
   }
   return true;

@@ -31,21 +31,25 @@ class PictureGl : public ::testing::Test {
   static void SetUpTestSuite() { openGlTestWindow(); }
   void SetUp() override { clearFrame(0, 0, 0); }
 
-  // A picture of w x h opaque texels coloured by `colour`; the pixel array stays alive with
-  // the fixture.
-  template <typename Colour>
-  std::unique_ptr<ZEvereviGL> makePicture(int w, int h, Colour colour, uint8_t alpha = 255) {
+  // A picture of w x h texels coloured by `colour`, with the alpha `alphaOf` gives each (opaque
+  // unless told); the pixel array stays alive with the fixture.
+  template <typename Colour, typename Alpha>
+  std::unique_ptr<ZEvereviGL> makePicture(int w, int h, Colour colour, Alpha alphaOf) {
     auto& pixels = arrays.emplace_back(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const Rgb c = colour(x, y);
         auto* p = reinterpret_cast<uint8_t*>(&pixels[static_cast<size_t>(y) * w + x]);
-        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = alpha;
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = alphaOf(x, y);
       }
     }
     auto picture = std::make_unique<ZEvereviGL>();
     EXPECT_TRUE(picture->makePictureFromPixels(pixels.data(), w, h, true));
     return picture;
+  }
+  template <typename Colour>
+  std::unique_ptr<ZEvereviGL> makePicture(int w, int h, Colour colour) {
+    return makePicture(w, h, colour, [](int, int) { return uint8_t{255}; });
   }
   std::unique_ptr<ZEvereviGL> testPicture() { return makePicture(4, 4, texel); }
 
@@ -115,17 +119,9 @@ TEST_F(PictureGl, BlendedBlitSkipsClearBlocksAndKeepsEveryOtherTexelInPlace) {
   auto colour = [](int x, int y) {
     return Rgb{static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 77};
   };
-  auto& pixels = arrays.emplace_back(24 * 16);
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 24; ++x) {
-      const Rgb c = colour(x, y);
-      auto* p = reinterpret_cast<uint8_t*>(&pixels[static_cast<size_t>(y) * 24 + x]);
-      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = x < 8 && y < 8 ? 0 : 255;
-    }
-  }
-  ZEvereviGL picture;
-  ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 24, 16, true));
-  picture.blitAlpha(4, 4, 20, 16, 100, 50, false, false);
+  auto picture = makePicture(
+      24, 16, colour, [](int x, int y) { return static_cast<uint8_t>(x < 8 && y < 8 ? 0 : 255); });
+  picture->blitAlpha(4, 4, 20, 16, 100, 50, false, false);
   for (int y = 4; y < 16; ++y) {
     for (int x = 4; x < 20; ++x) {
       const Rgb expected = x < 8 && y < 8 ? grey : colour(x, y);

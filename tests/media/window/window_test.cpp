@@ -281,21 +281,22 @@ TEST_F(WindowTest, ShowsAndSavesTheFrameTheRightWayUp) {
     int boxX, boxY;        // where the box's middle (150, 100) lands in the window
     int mirrorX, mirrorY;  // where the mirrored point (150, 667) lands
   } cases[] = {{1024, 768, 150, 100, 150, 667}, {1280, 1024, 187, 157, 187, 865}};
+  auto drawBox = [&] {
+    clearTo(0, 0, 0);
+    window->setClipRect(100, 50, 200, 150);
+    clearTo(1, 1, 1);
+  };
   for (const Case& c : cases) {
     if (c.windowW != 1024) resizeAndWait(*window, c.windowW, c.windowH);
     // Twice: the window may hear of its new size only while the first flip takes its events.
     for (int frame = 0; frame < 2; ++frame) {
-      clearTo(0, 0, 0);
-      window->setClipRect(100, 50, 200, 150);
-      clearTo(1, 1, 1);
+      drawBox();
       window->flipBackBuffer(false, true);
     }
     EXPECT_EQ(shownPixel(*window, c.boxX, c.boxY), white) << c.windowW;
     EXPECT_EQ(shownPixel(*window, c.mirrorX, c.mirrorY), black) << c.windowW;
   }
-  clearTo(0, 0, 0);
-  window->setClipRect(100, 50, 200, 150);
-  clearTo(1, 1, 1);
+  drawBox();
   std::string path = folder.file("small.tga");
   ASSERT_TRUE(window->saveScreenshot(path.c_str(), 2, 512, 384));
   TgaImage image = readTga(path);
