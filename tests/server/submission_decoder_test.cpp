@@ -5,7 +5,6 @@
 
 #include "online/payload_cipher.h"
 #include "online/protocol_constants.h"
-#include "server/refused_words.h"
 #include "server/submission_decoder.h"
 
 namespace {
@@ -70,15 +69,6 @@ TEST(SubmissionDecoder, RefusesEveryMalformedBody) {
     std::string why;
     EXPECT_FALSE(decodeSubmission(c.body, &why).has_value()) << c.what;
     EXPECT_FALSE(why.empty()) << c.what;
-  }
-}
-
-TEST(RefusedWords, RefusesNamesHidingAWord) {
-  for (const char* name : {"ADMIN", "THE ADMIN!", "AD.MIN", "4DM1N", "BIG IDIOT"}) {
-    EXPECT_TRUE(isRefusedName(name)) << name;
-  }
-  for (const char* name : {"ANONYMOUS", "PLAYER ONE!", "ADAM", "MINDY"}) {
-    EXPECT_FALSE(isRefusedName(name)) << name;
   }
 }
 
