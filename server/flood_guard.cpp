@@ -1,38 +1,59 @@
 #include "server/flood_guard.h"
 
+#include "server/client_address.h"
+#include "server/redis_score_store.h"
+
 namespace {
 
 constexpr auto kWindow = std::chrono::minutes(1);
-// A refused address keeps at most this many times: enough to stay over any sensible limit,
-// and a flood cannot make one address hold much memory.
-constexpr size_t kMaxRemembered = 1000;
 
 }  // namespace
 
+FloodGuard::FloodGuard(int perMinute, ScoreStore& store)
+    : perMinute_(perMinute), shared_(dynamic_cast<RedisScoreStore*>(&store)) {}
+
 bool FloodGuard::allow(const std::string& address, Clock::time_point now) {
   if (perMinute_ <= 0) return true;
+  const std::string key = budgetKeyOf(address);
+  if (shared_ != nullptr) return shared_->countSubmission(key) <= perMinute_;
+  return allowHere(key, now);
+}
+
+bool FloodGuard::allowHere(const std::string& key, Clock::time_point now) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (now - lastSweep_ > kWindow) forgetIdle(now);
-  std::deque<Clock::time_point>& times = recent_[address];
-  while (!times.empty() && now - times.front() >= kWindow) times.pop_front();
+  const auto found = clients_.find(key);
+  if (found != clients_.end()) {
+    byLatest_.splice(byLatest_.end(), byLatest_, found->second);
+  } else {
+    byLatest_.push_back(Client{key, {}});
+    clients_.emplace(byLatest_.back().key, std::prev(byLatest_.end()));
+    if (clients_.size() > maxClients_) {
+      clients_.erase(byLatest_.front().key);
+      byLatest_.pop_front();
+    }
+  }
+  std::vector<Clock::time_point>& times = byLatest_.back().times;
+  size_t stale = 0;
+  while (stale < times.size() && now - times[stale] >= kWindow) ++stale;
+  times.erase(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(stale));
   const bool allowed = times.size() < static_cast<size_t>(perMinute_);
+  // The latest perMinute times decide whether the limit is reached, so no more are kept.
+  if (!allowed) times.erase(times.begin());
   times.push_back(now);
-  if (times.size() > kMaxRemembered) times.pop_front();
   return allowed;
 }
 
 size_t FloodGuard::trackedAddresses() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return recent_.size();
+  return clients_.size();
 }
 
 void FloodGuard::forgetIdle(Clock::time_point now) {
-  for (auto it = recent_.begin(); it != recent_.end();) {
-    if (it->second.empty() || now - it->second.back() >= kWindow) {
-      it = recent_.erase(it);
-    } else {
-      ++it;
-    }
+  while (!byLatest_.empty() &&
+         (byLatest_.front().times.empty() || now - byLatest_.front().times.back() >= kWindow)) {
+    clients_.erase(byLatest_.front().key);
+    byLatest_.pop_front();
   }
   lastSweep_ = now;
 }

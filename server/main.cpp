@@ -51,7 +51,9 @@ struct Options {
       "  --keep-alive-requests N   requests on one connection before it is closed "
       "(default %d)\n"
       "  --submissions-per-minute N  scores one address may send a minute; 0 for no "
-      "limit (default %d)\n",
+      "limit (default %d)\n"
+      "  --trusted-proxy CIDR      a load balancer whose X-Forwarded-For names the client, "
+      "exempt from --max-per-address (repeatable)\n",
       status == 0 ? "" : "tessellix-scored: ", status == 0 ? "" : problem, TX_SCORE_PORT,
       defaults.threads, defaults.maxConnections, defaults.maxConnectionsPerAddress,
       defaults.requestDeadlineSeconds, defaults.maxHeaderBytes, defaults.keepAliveRequests,
@@ -102,6 +104,8 @@ Options parseOptions(int argc, char** argv) {
       limits.keepAliveRequests = static_cast<int>(number(flag, value, 1, 1000000));
     } else if (flag == "--submissions-per-minute") {
       limits.submissionsPerMinute = static_cast<int>(number(flag, value, 0, 1000000));
+    } else if (flag == "--trusted-proxy") {
+      if (!limits.trustedProxies.add(value)) usage(("bad value for " + flag + "\n").c_str());
     } else {
       usage(("unknown option " + flag + "\n").c_str());
     }

@@ -325,3 +325,18 @@ bool RedisScoreStore::healthy() {
     return false;
   }
 }
+
+int64_t RedisScoreStore::countSubmission(const std::string& client) {
+  // A counter outlives its minute a little, for the instances whose clocks run behind.
+  static const std::string kCountScript = R"lua(
+local count = redis.call('INCR', KEYS[1])
+if count == 1 then redis.call('EXPIRE', KEYS[1], ARGV[1]) end
+return count
+)lua";
+  const std::string key = "tessellix:flood:" + std::to_string(nowSeconds() / 60) + ":" + client;
+  const Reply reply = command({"EVAL", kCountScript, "1", key, "120"});
+  if (reply->type != REDIS_REPLY_INTEGER) {
+    throw StoreUnavailable("Redis did not count the submission");
+  }
+  return reply->integer;
+}

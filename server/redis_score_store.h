@@ -41,6 +41,10 @@ class RedisScoreStore : public ScoreStore {
   std::string lastPurgeDate() override;
   bool healthy() override;
 
+  // Counts one submission from `client` in the current minute, in a counter of its own that every
+  // instance shares and that expires by itself, and returns the count so far this minute.
+  int64_t countSubmission(const std::string& client);
+
   class Reply;
 
  private:

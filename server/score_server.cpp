@@ -11,6 +11,9 @@
 #include <ctime>
 #include <unordered_set>
 
+#include "server/client_connections.h"
+#include "server/forwarded_client.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -80,11 +83,15 @@ struct ScoreServer::Connection {
   int socket = -1;
   Clock::time_point phaseStart;
   int requests = 0;
+  std::string clientKey;  // what it counts under in the connections of its client
 };
 
 struct ScoreServer::Impl {
   Impl(ScoreStore& store, const ServerLimits& limits)
-      : limits(limits), flood(limits.submissionsPerMinute), handler(store, &flood) {}
+      : limits(limits),
+        flood(limits.submissionsPerMinute, store),
+        handler(store, &flood),
+        perClient(limits.maxConnectionsPerAddress, this->limits.trustedProxies) {}
 
   static MHD_Result answer(void* cls, MHD_Connection* connection, const char* url,
                            const char* method, const char*, const char* upload, size_t* uploadSize,
@@ -93,11 +100,13 @@ struct ScoreServer::Impl {
                            MHD_RequestTerminationCode);
   static void connectionNotice(void* cls, MHD_Connection* connection, void** socketContext,
                                MHD_ConnectionNotificationCode notice);
+  static MHD_Result admit(void* cls, const sockaddr* address, socklen_t);
   void watchDeadlines();
 
   ServerLimits limits;
   FloodGuard flood;
   RequestHandler handler;
+  ClientConnections perClient;
   MHD_Daemon* daemon = nullptr;
 
   // The open connections, for the deadline watcher. A connection leaves the set before the
@@ -143,6 +152,10 @@ MHD_Result ScoreServer::Impl::answer(void* cls, MHD_Connection* connection, cons
   const MHD_ConnectionInfo* peer =
       MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
   request.clientAddress = addressText(peer != nullptr ? peer->client_addr : nullptr);
+  if (!self->limits.trustedProxies.empty()) {
+    request.clientAddress = forwardedClient(connection, peer != nullptr ? peer->client_addr : nullptr,
+                                            self->limits.trustedProxies);
+  }
   HttpReply reply;
   if (body->received > kMaxRequestBody) {
     reply = {413, "text/plain", "the request body is too large\n", {}};
@@ -185,6 +198,13 @@ void ScoreServer::Impl::connectionNotice(void* cls, MHD_Connection* connection,
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     open->socket = fd != nullptr ? fd->connect_fd : -1;
     open->phaseStart = Clock::now();
+    const MHD_ConnectionInfo* peer =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    bool admitted = true;
+    open->clientKey =
+        self->perClient.opened(peer != nullptr ? peer->client_addr : nullptr, &admitted);
+    // Its client's connections came in at once, past the check at accept: end it unread.
+    if (!admitted && open->socket >= 0) ::shutdown(open->socket, SHUT_RDWR);
     *socketContext = open;
     std::lock_guard<std::mutex> lock(self->connectionsMutex);
     self->connections.insert(open);
@@ -194,9 +214,15 @@ void ScoreServer::Impl::connectionNotice(void* cls, MHD_Connection* connection,
       std::lock_guard<std::mutex> lock(self->connectionsMutex);
       self->connections.erase(open);
     }
+    self->perClient.closed(open->clientKey);
     delete open;
     *socketContext = nullptr;
   }
+}
+
+// At accept, before anything is read: a client already at its limit of connections is refused.
+MHD_Result ScoreServer::Impl::admit(void* cls, const sockaddr* address, socklen_t) {
+  return static_cast<Impl*>(cls)->perClient.mayOpen(address) ? MHD_YES : MHD_NO;
 }
 
 void ScoreServer::Impl::watchDeadlines() {
@@ -242,10 +268,9 @@ int ScoreServer::bind(const std::string& host, int port) {
   const ServerLimits& limits = impl_->limits;
   const unsigned int threads = limits.threads > 1 ? static_cast<unsigned int>(limits.threads) : 0;
   impl_->daemon = MHD_start_daemon(
-      flags, static_cast<uint16_t>(port), nullptr, nullptr, &Impl::answer, impl_.get(),
+      flags, static_cast<uint16_t>(port), &Impl::admit, impl_.get(), &Impl::answer, impl_.get(),
       MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_CONNECTION_LIMIT,
-      static_cast<unsigned int>(limits.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-      static_cast<unsigned int>(limits.maxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
+      static_cast<unsigned int>(limits.maxConnections), MHD_OPTION_CONNECTION_TIMEOUT,
       static_cast<unsigned int>(limits.requestDeadlineSeconds), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
       limits.maxHeaderBytes, MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u, MHD_OPTION_NOTIFY_COMPLETED,
       &Impl::requestEnded, impl_.get(), MHD_OPTION_NOTIFY_CONNECTION, &Impl::connectionNotice,

@@ -9,6 +9,7 @@
 
 #include "server/flood_guard.h"
 #include "server/request_handler.h"
+#include "server/trusted_proxies.h"
 
 class ScoreStore;
 struct MHD_Daemon;
@@ -24,6 +25,9 @@ struct ServerLimits {
   int keepAliveRequests = 100;        // requests one connection may make before it is closed
   int submissionsPerMinute = 10;      // from one address; 0 lifts the limit
   bool logRequests = false;           // one line on stderr for each request
+  // Load balancers whose X-Forwarded-For names the client; they are exempt from the limit of
+  // connections a client address.
+  TrustedProxies trustedProxies;
 };
 
 // The HTTP side of the score server, on an event-driven engine: a few threads serve every
