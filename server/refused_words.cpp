@@ -8,8 +8,8 @@ namespace {
 
 // The whole list. Words of up to kShortWord letters are matched as whole words only.
 constexpr std::array<std::string_view, 10> kRefusedWords = {
-    "ADMIN", "MODERATOR", "SYSOP", "WEBMASTER", "GAMEMASTER",
-    "IDIOT", "MORON",     "STUPID", "BASTARD",  "NAZI",
+    "ADMIN", "MODERATOR", "SYSOP",  "WEBMASTER", "GAMEMASTER",
+    "IDIOT", "MORON",     "STUPID", "BASTARD",   "NAZI",
 };
 constexpr size_t kShortWord = 5;
 
@@ -40,7 +40,9 @@ char readAsLetter(char c) {
   }
 }
 
-bool separates(char c) { return c == ' ' || c == '.'; }
+bool separates(char c) {
+  return c == ' ' || c == '.';
+}
 
 // The letters a piece of a name spells. Its closing exclamation marks may be punctuation or
 // letters, so both readings are given.

@@ -153,8 +153,8 @@ MHD_Result ScoreServer::Impl::answer(void* cls, MHD_Connection* connection, cons
       MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
   request.clientAddress = addressText(peer != nullptr ? peer->client_addr : nullptr);
   if (!self->limits.trustedProxies.empty()) {
-    request.clientAddress = forwardedClient(connection, peer != nullptr ? peer->client_addr : nullptr,
-                                            self->limits.trustedProxies);
+    request.clientAddress = forwardedClient(
+        connection, peer != nullptr ? peer->client_addr : nullptr, self->limits.trustedProxies);
   }
   HttpReply reply;
   if (body->received > kMaxRequestBody) {
