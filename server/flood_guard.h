@@ -22,7 +22,7 @@ class FloodGuard {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // The clients counted in the process at most: about 14 MB at the default limit of 10 a minute.
+  // The clients counted in the process at most: about 22 MB when each has sent 10 in its minute.
   static constexpr size_t kDefaultMaxClients = 65536;
 
   // perMinute 0: no limit. Counts in the process.

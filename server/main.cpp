@@ -52,8 +52,8 @@ struct Options {
       "(default %d)\n"
       "  --submissions-per-minute N  scores one address may send a minute; 0 for no "
       "limit (default %d)\n"
-      "  --trusted-proxy CIDR      a load balancer whose X-Forwarded-For names the client, "
-      "exempt from --max-per-address (repeatable)\n",
+      "  --trusted-proxy CIDR      a load balancer whose X-Forwarded-For names the client;\n"
+      "                            exempt from --max-per-address (repeatable)\n",
       status == 0 ? "" : "tessellix-scored: ", status == 0 ? "" : problem, TX_SCORE_PORT,
       defaults.threads, defaults.maxConnections, defaults.maxConnectionsPerAddress,
       defaults.requestDeadlineSeconds, defaults.maxHeaderBytes, defaults.keepAliveRequests,

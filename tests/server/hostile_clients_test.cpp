@@ -282,9 +282,9 @@ TEST_F(HostileClientsTest, HelpListsEveryLimit) {
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, help) != nullptr) text += buffer;
   EXPECT_EQ(::pclose(help), 0);
-  for (const char* option :
-       {"--threads", "--max-connections", "--max-per-address", "--request-deadline",
-        "--max-header-bytes", "--keep-alive-requests", "--submissions-per-minute"}) {
+  for (const char* option : {"--threads", "--max-connections", "--max-per-address",
+                             "--request-deadline", "--max-header-bytes", "--keep-alive-requests",
+                             "--submissions-per-minute", "--trusted-proxy"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }
