@@ -11,6 +11,8 @@
 #include <ctime>
 #include <unordered_set>
 
+#include "server/server_log.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -29,16 +31,14 @@ struct RequestBody {
   Clock::time_point started = Clock::now();
 };
 
-// One line a request for the operator: when, who, what, the answer and how long it took.
+// One line a request for the operator: who, what, the answer and how long it took (the log
+// line puts the time in front). The method and path are the client's bytes, escaped.
 void logRequest(const HttpRequest& request, const HttpReply& reply, Clock::time_point started) {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char when[32];
-  std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &utc);
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-  std::fprintf(stderr, "%s %s %s %s %d %zu %.1fms\n", when, request.clientAddress.c_str(),
-               request.method.c_str(), request.path.c_str(), reply.status, reply.body.size(), ms);
+  char tail[64];
+  std::snprintf(tail, sizeof tail, " %d %zu %.1fms", reply.status, reply.body.size(), ms);
+  writeLogLine(request.clientAddress + " " + escapeForLog(request.method) + " " +
+               escapeForLog(request.path) + tail);
 }
 
 std::string addressText(const sockaddr* address) {
