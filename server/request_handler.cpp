@@ -80,7 +80,11 @@ HttpReply RequestHandler::submit(const HttpRequest& request) {
   std::string why;
   const auto submission = decodeSubmission(request.body, &why);
   if (!submission) return refuse(400, why);
-  if (isRefusedName(submission->name)) return data(writeRefusedReply());
+  if (isRefusedName(submission->name)) {
+    HttpReply reply = data(writeRefusedReply());
+    reply.refusal = "name";
+    return reply;
+  }
   const auto result = store_.submit(*submission);
   if (!result) return refuse(500, "the score could not be stored");
   return data(writeListReply(*result, submission->name));

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <unordered_set>
 
+#include "server/metrics.h"
 #include "server/server_log.h"
 
 namespace {
@@ -98,6 +99,7 @@ struct ScoreServer::Impl {
   ServerLimits limits;
   FloodGuard flood;
   RequestHandler handler;
+  ServerMetrics* metrics = nullptr;
   MHD_Daemon* daemon = nullptr;
 
   // The open connections, for the deadline watcher. A connection leaves the set before the
@@ -151,6 +153,11 @@ MHD_Result ScoreServer::Impl::answer(void* cls, MHD_Connection* connection, cons
     reply = self->handler.handle(request);
   }
   if (self->limits.logRequests) logRequest(request, reply, body->started);
+  if (self->metrics != nullptr) {
+    self->metrics->countRequest(
+        request.method, request.path, reply.status, reply.refusal,
+        std::chrono::duration<double>(Clock::now() - body->started).count());
+  }
 
   bool close = false;
   const MHD_ConnectionInfo* context =
@@ -186,6 +193,7 @@ void ScoreServer::Impl::connectionNotice(void* cls, MHD_Connection* connection,
     open->socket = fd != nullptr ? fd->connect_fd : -1;
     open->phaseStart = Clock::now();
     *socketContext = open;
+    if (self->metrics != nullptr) self->metrics->connectionOpened();
     std::lock_guard<std::mutex> lock(self->connectionsMutex);
     self->connections.insert(open);
   } else if (notice == MHD_CONNECTION_NOTIFY_CLOSED) {
@@ -196,6 +204,7 @@ void ScoreServer::Impl::connectionNotice(void* cls, MHD_Connection* connection,
     }
     delete open;
     *socketContext = nullptr;
+    if (self->metrics != nullptr) self->metrics->connectionClosed();
   }
 }
 
@@ -255,6 +264,8 @@ int ScoreServer::bind(const std::string& host, int port) {
   impl_->watcher = std::thread([this] { impl_->watchDeadlines(); });
   return bound != nullptr ? bound->port : port;
 }
+
+void ScoreServer::setMetrics(ServerMetrics* metrics) { impl_->metrics = metrics; }
 
 bool ScoreServer::run() {
   if (impl_->daemon == nullptr) return false;
