@@ -274,6 +274,11 @@ std::vector<ListedScore> SqliteScoreStore::top(int mode) {
   return *cached;
 }
 
+void SqliteScoreStore::setSyncEachCommit(bool sync) {
+  std::lock_guard lock(mutex_);
+  execute(sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+}
+
 bool SqliteScoreStore::healthy() {
   std::lock_guard lock(mutex_);
   // A real write, committed and synced like a submission: it fails on a full disk, a file

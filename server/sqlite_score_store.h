@@ -39,6 +39,10 @@ class SqliteScoreStore : public ScoreStore {
   std::string lastPurgeDate() override;
   // Writes to the database; throws StoreUnavailable with SQLite's message when it cannot.
   bool healthy() override;
+  // Whether each commit syncs the write-ahead log before it returns (the default), or leaves
+  // the syncing to the checkpoints, as a benchmark's baseline: then a power cut can lose the
+  // last acknowledged scores.
+  void setSyncEachCommit(bool sync);
 
  private:
   void execute(const char* sql);
