@@ -85,9 +85,10 @@ const std::string* const kScripts[3] = {&kSubmitScript, &kSeedScript, &kTopScrip
 enum Script { SubmitScript, SeedScript, TopScript };
 
 // Short: a Redis that stalls must not hold a serving thread for long. A script over the largest
-// list takes a few milliseconds.
-constexpr timeval kConnectTimeout{0, 250000};
-constexpr timeval kCommandTimeout{0, 500000};
+// list takes a few milliseconds; the margin is for a machine busy with other work, where a
+// false alarm would refuse players for a moment.
+constexpr timeval kConnectTimeout{0, 500000};
+constexpr timeval kCommandTimeout{1, 0};
 constexpr size_t kSeedBatch = 2000;
 
 }  // namespace

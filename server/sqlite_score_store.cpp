@@ -182,13 +182,18 @@ std::vector<ListedScore> SqliteScoreStore::topOf(int mode) {
   std::vector<ListedScore> top;
   StatementUse use(top_);
   sqlite3_bind_int(top_, 1, mode);
-  while (top.size() < kTopListLength && sqlite3_step(top_) == SQLITE_ROW) {
+  int step = SQLITE_ROW;
+  while (top.size() < kTopListLength && (step = sqlite3_step(top_)) == SQLITE_ROW) {
     ListedScore row;
     const unsigned char* name = sqlite3_column_text(top_, 0);
     row.name = name ? reinterpret_cast<const char*>(name) : "";
     row.level = sqlite3_column_int(top_, 1);
     row.score = static_cast<uint32_t>(sqlite3_column_int64(top_, 2));
     top.push_back(std::move(row));
+  }
+  // A read that failed is a failure, not a short list.
+  if (step != SQLITE_ROW && step != SQLITE_DONE) {
+    throw StoreUnavailable(std::string("cannot read a list: ") + sqlite3_errmsg(db_));
   }
   return top;
 }

@@ -210,8 +210,8 @@ TEST_F(OperatorTest, AStalledRedisIsRefusedAtOnceAndTheServerComesBackByItself) 
     Stalled stalled(pid);
     for (int i = 0; i < 300 && !(refusedAt = firstRefusal()); ++i) std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(refusedAt.has_value());
-    // The calls already waiting on Redis run out their time; from then on nothing waits.
-    std::this_thread::sleep_for(700ms);
+    // The calls already waiting on Redis run out their time (1 s); from then on nothing waits.
+    std::this_thread::sleep_for(1200ms);
     auto c = clientOf(server.port());
     for (int i = 0; i < 10; ++i) {
       for (const char* path : {"/scores.php?d=1", "/health", "/"}) {
