@@ -340,8 +340,8 @@ void runLoad(long scoreCount, const Options& options) {
       }
       store.setSyncEachCommit(sync);
       ScoreServer front(store, limits);
-      const std::string name = std::string("new front (event-driven), SQLite synchronous=") +
-                               (sync ? "FULL" : "NORMAL");
+      const std::string name =
+          std::string("new front (event-driven), SQLite synchronous=") + (sync ? "FULL" : "NORMAL");
       rate = loadFront(name.c_str(), scoreCount, seedSeconds, options, front, 0);
     }
     store.setSyncEachCommit(options.sqliteSync != "normal");

@@ -11,7 +11,9 @@
 
 namespace {
 
-int hexValue(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+int hexValue(char c) {
+  return c <= '9' ? c - '0' : c - 'a' + 10;
+}
 
 }  // namespace
 

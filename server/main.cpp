@@ -31,8 +31,8 @@ struct Options {
   int port = TX_SCORE_PORT;
   std::string store = "sqlite:tessellix-scores.sqlite";
   std::string host = "127.0.0.1";
-  std::string metricsAddress;     // empty: no metrics page
-  std::string redisCredentials;   // file of the Redis user and password
+  std::string metricsAddress;    // empty: no metrics page
+  std::string redisCredentials;  // file of the Redis user and password
   ServerLimits limits = loggingLimits();
 };
 

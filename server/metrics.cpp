@@ -74,7 +74,8 @@ std::string ServerMetrics::render() const {
   std::string out;
   std::lock_guard<std::mutex> lock(mutex_);
 
-  header(out, "tessellix_http_requests_total", "counter", "Requests answered, by route and status.");
+  header(out, "tessellix_http_requests_total", "counter",
+         "Requests answered, by route and status.");
   for (const auto& [key, n] : requests_) {
     out += "tessellix_http_requests_total{route=\"" + key.first + "\",status=\"" +
            std::to_string(key.second) + "\"} " + std::to_string(n) + "\n";

@@ -40,9 +40,9 @@ class ServerMetrics {
 
  private:
   mutable std::mutex mutex_;
-  std::map<std::pair<std::string, int>, uint64_t> requests_;  // (route, status)
+  std::map<std::pair<std::string, int>, uint64_t> requests_;             // (route, status)
   std::map<std::pair<std::string, std::string>, uint64_t> submissions_;  // (outcome, reason)
-  std::array<uint64_t, kBuckets.size()> latencyBuckets_{};  // not cumulative here
+  std::array<uint64_t, kBuckets.size()> latencyBuckets_{};               // not cumulative here
   uint64_t latencyCount_ = 0;
   double latencySum_ = 0;
   std::atomic<int64_t> openConnections_{0};

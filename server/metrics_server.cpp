@@ -84,11 +84,11 @@ int MetricsServer::bind(const std::string& address) {
     return -1;
   }
   // A scraper or two: few connections, each bounded in time and size.
-  daemon_ = MHD_start_daemon(
-      flags, static_cast<uint16_t>(port), nullptr, nullptr, &answer,
-      const_cast<ServerMetrics*>(&metrics_), MHD_OPTION_SOCK_ADDR, &socketAddress,
-      MHD_OPTION_CONNECTION_LIMIT, 16u, MHD_OPTION_CONNECTION_TIMEOUT, 10u,
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(16384), MHD_OPTION_END);
+  daemon_ = MHD_start_daemon(flags, static_cast<uint16_t>(port), nullptr, nullptr, &answer,
+                             const_cast<ServerMetrics*>(&metrics_), MHD_OPTION_SOCK_ADDR,
+                             &socketAddress, MHD_OPTION_CONNECTION_LIMIT, 16u,
+                             MHD_OPTION_CONNECTION_TIMEOUT, 10u, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+                             static_cast<size_t>(16384), MHD_OPTION_END);
   if (daemon_ == nullptr) return -1;
   const MHD_DaemonInfo* bound = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
   return bound != nullptr ? bound->port : port;

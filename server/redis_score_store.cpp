@@ -178,8 +178,8 @@ redisContext* RedisScoreStore::connect() {
     }
     argv.push_back(address_.password.c_str());
     lengths.push_back(address_.password.size());
-    auto* reply = static_cast<redisReply*>(redisCommandArgv(
-        connection, static_cast<int>(argv.size()), argv.data(), lengths.data()));
+    auto* reply = static_cast<redisReply*>(
+        redisCommandArgv(connection, static_cast<int>(argv.size()), argv.data(), lengths.data()));
     if (reply == nullptr) {
       const std::string why = connection->errstr;
       redisFree(connection);
@@ -200,7 +200,7 @@ redisContext* RedisScoreStore::connect() {
     const size_t lengths[] = {6, db.size()};
     auto* reply = static_cast<redisReply*>(redisCommandArgv(connection, 2, argv, lengths));
     const bool ok = reply != nullptr && reply->type != REDIS_REPLY_ERROR;
-    const std::string why = reply == nullptr                ? std::string(connection->errstr)
+    const std::string why = reply == nullptr                   ? std::string(connection->errstr)
                             : reply->type == REDIS_REPLY_ERROR ? std::string(reply->str, reply->len)
                                                                : std::string();
     if (reply != nullptr) freeReplyObject(reply);

@@ -124,6 +124,7 @@ MHD_Result ScoreServer::Impl::answer(void* cls, MHD_Connection* connection, cons
     const char* length =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length != nullptr && std::strtoull(length, nullptr, 10) > kMaxBodyToDiscard) {
+      if (self->metrics != nullptr) self->metrics->countRequest(method, url, 413, "", 0.0);
       return queueReply(connection, {413, "text/plain", "the request body is too large\n", {}},
                         true);
     }
@@ -265,7 +266,9 @@ int ScoreServer::bind(const std::string& host, int port) {
   return bound != nullptr ? bound->port : port;
 }
 
-void ScoreServer::setMetrics(ServerMetrics* metrics) { impl_->metrics = metrics; }
+void ScoreServer::setMetrics(ServerMetrics* metrics) {
+  impl_->metrics = metrics;
+}
 
 bool ScoreServer::run() {
   if (impl_->daemon == nullptr) return false;

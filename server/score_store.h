@@ -60,9 +60,9 @@ class ScoreStore {
 // Opens the store a command line names: "sqlite:FILE", or "redis://HOST:PORT[/DB]". Throws
 // std::runtime_error for a bad name or a database file that cannot be opened.
 // `redisCredentialsFile`, when not empty, names the file of the user and password for Redis.
-std::unique_ptr<ScoreStore> openScoreStore(
-    const std::string& spec, ScoreStore::Clock clock = std::chrono::system_clock::now,
-    const std::string& redisCredentialsFile = "");
+std::unique_ptr<ScoreStore> openScoreStore(const std::string& spec,
+                                           ScoreStore::Clock clock = std::chrono::system_clock::now,
+                                           const std::string& redisCredentialsFile = "");
 
 // "DD-Mon-YYYY" (11 characters) for a time in seconds since the epoch, in UTC.
 std::string formatPurgeDate(int64_t secondsSinceEpoch);

@@ -65,11 +65,13 @@ void writeLogLine(const std::string& line) {
   // One write a line, so that lines from several threads never interleave.
   std::string text;
   if (dropped > 0) {
-    text += when + " tessellix-scored: " + std::to_string(dropped) +
-            " log lines dropped under load\n";
+    text +=
+        when + " tessellix-scored: " + std::to_string(dropped) + " log lines dropped under load\n";
   }
   text += when + " " + line + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-void logProblem(const std::string& what) { writeLogLine("tessellix-scored: " + what); }
+void logProblem(const std::string& what) {
+  writeLogLine("tessellix-scored: " + what);
+}

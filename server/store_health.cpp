@@ -4,7 +4,9 @@
 
 namespace {
 
-bool validMode(int mode) { return mode >= 1 && mode <= 3; }
+bool validMode(int mode) {
+  return mode >= 1 && mode <= 3;
+}
 
 }  // namespace
 

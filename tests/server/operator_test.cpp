@@ -49,7 +49,9 @@ httplib::Client clientOf(int port) {
   return c;
 }
 
-int statusOf(const httplib::Result& reply) { return reply ? reply->status : -1; }
+int statusOf(const httplib::Result& reply) {
+  return reply ? reply->status : -1;
+}
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -161,7 +163,19 @@ struct Answer {
   std::string name;
   int status;
   Clock::time_point sent;
-  double seconds;
+  Clock::time_point answered;
+};
+
+// Stops and joins the load's client threads on every way out of a test.
+struct JoinedLoad {
+  std::atomic<bool>& loading;
+  std::vector<std::thread>& clients;
+  ~JoinedLoad() {
+    loading = false;
+    for (auto& client : clients) {
+      if (client.joinable()) client.join();
+    }
+  }
 };
 
 TEST_F(OperatorTest, AStalledRedisIsRefusedAtOnceAndTheServerComesBackByItself) {
@@ -169,9 +183,9 @@ TEST_F(OperatorTest, AStalledRedisIsRefusedAtOnceAndTheServerComesBackByItself) 
   const pid_t pid = redisPid(redis);
   ASSERT_GT(pid, 0);
   const int metricsPort = freeLoopbackPort();
-  RunningServer server(dbPath(), {"--store", redis.url(), "--quiet", "--submissions-per-minute",
-                                  "0", "--metrics-address",
-                                  "127.0.0.1:" + std::to_string(metricsPort)});
+  RunningServer server(dbPath(),
+                       {"--store", redis.url(), "--quiet", "--submissions-per-minute", "0",
+                        "--metrics-address", "127.0.0.1:" + std::to_string(metricsPort)});
   ASSERT_GT(server.port(), 0);
   ASSERT_EQ(statusOf(clientOf(server.port()).Get("/scores.php?d=1")), 200);
 
@@ -179,25 +193,24 @@ TEST_F(OperatorTest, AStalledRedisIsRefusedAtOnceAndTheServerComesBackByItself) 
   std::mutex answersMutex;
   std::vector<Answer> answers;
   std::vector<std::thread> clients;
+  const JoinedLoad joined{loading, clients};
   for (int t = 0; t < 3; ++t) {
     clients.emplace_back([&, t] {
       auto c = clientOf(server.port());
       for (int i = 0; loading; ++i) {
         const std::string name = "T" + std::to_string(t) + "N" + std::to_string(i);
         const Clock::time_point sent = Clock::now();
-        const int status =
-            statusOf(c.Post("/backend/backend.php", bodyFor(name, static_cast<uint32_t>(i)),
-                            "text/plain"));
+        const int status = statusOf(
+            c.Post("/backend/backend.php", bodyFor(name, static_cast<uint32_t>(i)), "text/plain"));
         std::lock_guard<std::mutex> lock(answersMutex);
-        answers.push_back({name, status, sent, secondsSince(sent)});
+        answers.push_back({name, status, sent, Clock::now()});
       }
     });
   }
   const auto firstRefusal = [&]() -> std::optional<Clock::time_point> {
     std::lock_guard<std::mutex> lock(answersMutex);
     for (const Answer& a : answers) {
-      if (a.status == 503) return a.sent + std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(a.seconds));
+      if (a.status == 503) return a.answered;
     }
     return std::nullopt;
   };
@@ -206,9 +219,11 @@ TEST_F(OperatorTest, AStalledRedisIsRefusedAtOnceAndTheServerComesBackByItself) 
   std::optional<Clock::time_point> refusedAt;
   std::vector<double> pageSeconds;
   std::vector<int> pageStatuses;
+  Clock::time_point resumedAt;
   {
     Stalled stalled(pid);
-    for (int i = 0; i < 300 && !(refusedAt = firstRefusal()); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 300 && !(refusedAt = firstRefusal()); ++i)
+      std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(refusedAt.has_value());
     // The calls already waiting on Redis run out their time (1 s); from then on nothing waits.
     std::this_thread::sleep_for(1200ms);
@@ -223,10 +238,10 @@ TEST_F(OperatorTest, AStalledRedisIsRefusedAtOnceAndTheServerComesBackByItself) 
     const auto metrics = clientOf(metricsPort).Get("/metrics");
     ASSERT_TRUE(metrics);
     EXPECT_NE(metrics->body.find("tessellix_store_up 0\n"), std::string::npos);
+    resumedAt = Clock::now();
   }  // SIGCONT
 
   // Served again by itself.
-  Clock::time_point resumedAt = Clock::now();
   bool servedAgain = false;
   while (!servedAgain && secondsSince(resumedAt) < 10) {
     std::this_thread::sleep_for(50ms);
@@ -238,13 +253,14 @@ TEST_F(OperatorTest, AStalledRedisIsRefusedAtOnceAndTheServerComesBackByItself) 
   for (auto& client : clients) client.join();
   EXPECT_TRUE(servedAgain);
 
-  // After the first refusal every submission sent is refused, and soon.
+  // Every submission sent after the first refusal and answered before Redis went on is
+  // refused, and soon.
   size_t refusedQuickly = 0;
   double slowest = 0;
   for (const Answer& a : answers) {
-    if (a.sent < *refusedAt || a.sent > resumedAt) continue;
+    if (a.sent < *refusedAt || a.answered > resumedAt) continue;
     EXPECT_EQ(a.status, 503) << a.name;
-    slowest = std::max(slowest, a.seconds);
+    slowest = std::max(slowest, std::chrono::duration<double>(a.answered - a.sent).count());
     ++refusedQuickly;
   }
   EXPECT_GT(refusedQuickly, 10u);

@@ -25,7 +25,7 @@ TEST(LogEscape, EveryByteOutsidePrintableAsciiBecomesHex) {
       {"/\x1b[2J", "/\\x1b[2J"},  // a terminal escape
       {"/\x7f", "/\\x7f"},
       {"/caf\xc3\xa9", "/caf\\xc3\\xa9"},  // non-ASCII, byte by byte
-      {"/\\x0a", "/\\x5cx0a"},  // a literal backslash cannot pose as one
+      {"/\\x0a", "/\\x5cx0a"},             // a literal backslash cannot pose as one
       {std::string("/a\0b", 4), "/a\\x00b"},
   };
   for (const auto& c : cases) EXPECT_EQ(escapeForLog(c.raw), c.logged) << c.logged;

@@ -14,9 +14,13 @@ struct LoggedFile {
   bool log;  // a write-ahead log
 };
 
-sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<LoggedFile*>(file)->real; }
+sqlite3_file* real(sqlite3_file* file) {
+  return reinterpret_cast<LoggedFile*>(file)->real;
+}
 
-int closeFile(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
+int closeFile(sqlite3_file* f) {
+  return real(f)->pMethods->xClose(real(f));
+}
 int readFile(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
   return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
 }
@@ -37,15 +41,21 @@ int syncFile(sqlite3_file* f, int flags) {
 int fileSize(sqlite3_file* f, sqlite3_int64* size) {
   return real(f)->pMethods->xFileSize(real(f), size);
 }
-int lockFile(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
-int unlockFile(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
+int lockFile(sqlite3_file* f, int level) {
+  return real(f)->pMethods->xLock(real(f), level);
+}
+int unlockFile(sqlite3_file* f, int level) {
+  return real(f)->pMethods->xUnlock(real(f), level);
+}
 int checkReserved(sqlite3_file* f, int* out) {
   return real(f)->pMethods->xCheckReservedLock(real(f), out);
 }
 int fileControl(sqlite3_file* f, int op, void* arg) {
   return real(f)->pMethods->xFileControl(real(f), op, arg);
 }
-int sectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int sectorSize(sqlite3_file* f) {
+  return real(f)->pMethods->xSectorSize(real(f));
+}
 int deviceCharacteristics(sqlite3_file* f) {
   return real(f)->pMethods->xDeviceCharacteristics(real(f));
 }
@@ -55,22 +65,45 @@ int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** ou
 int shmLock(sqlite3_file* f, int offset, int n, int flags) {
   return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
 }
-void shmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
-int shmUnmap(sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); }
+void shmBarrier(sqlite3_file* f) {
+  real(f)->pMethods->xShmBarrier(real(f));
+}
+int shmUnmap(sqlite3_file* f, int remove) {
+  return real(f)->pMethods->xShmUnmap(real(f), remove);
+}
 
 // Memory-mapped reads are declined, so that every byte goes through the calls above.
 int fetch(sqlite3_file*, sqlite3_int64, int, void** out) {
   *out = nullptr;
   return SQLITE_OK;
 }
-int unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
+int unfetch(sqlite3_file*, sqlite3_int64, void*) {
+  return SQLITE_OK;
+}
 
-const sqlite3_io_methods kLoggedMethods = {
-    3,         closeFile, readFile,   writeFile,    truncateFile, syncFile,
-    fileSize,  lockFile,  unlockFile, checkReserved, fileControl, sectorSize,
-    deviceCharacteristics, shmMap, shmLock, shmBarrier, shmUnmap, fetch, unfetch};
+const sqlite3_io_methods kLoggedMethods = {3,
+                                           closeFile,
+                                           readFile,
+                                           writeFile,
+                                           truncateFile,
+                                           syncFile,
+                                           fileSize,
+                                           lockFile,
+                                           unlockFile,
+                                           checkReserved,
+                                           fileControl,
+                                           sectorSize,
+                                           deviceCharacteristics,
+                                           shmMap,
+                                           shmLock,
+                                           shmBarrier,
+                                           shmUnmap,
+                                           fetch,
+                                           unfetch};
 
-sqlite3_vfs* base(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
+sqlite3_vfs* base(sqlite3_vfs* vfs) {
+  return static_cast<sqlite3_vfs*>(vfs->pAppData);
+}
 
 int openFile(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
   auto* logged = reinterpret_cast<LoggedFile*>(file);
@@ -95,7 +128,9 @@ int randomness(sqlite3_vfs* vfs, int size, char* out) {
 int sleepFor(sqlite3_vfs* vfs, int microseconds) {
   return base(vfs)->xSleep(base(vfs), microseconds);
 }
-int currentTime(sqlite3_vfs* vfs, double* out) { return base(vfs)->xCurrentTime(base(vfs), out); }
+int currentTime(sqlite3_vfs* vfs, double* out) {
+  return base(vfs)->xCurrentTime(base(vfs), out);
+}
 int lastError(sqlite3_vfs* vfs, int size, char* out) {
   return base(vfs)->xGetLastError(base(vfs), size, out);
 }
