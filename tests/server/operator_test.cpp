@@ -139,6 +139,39 @@ TEST_F(OperatorTest, MetricsCountAMixedLoadAndPassPromtool) {
   EXPECT_EQ(std::system(check.c_str()), 0) << std::ifstream(file + ".out").rdbuf();
 }
 
+TEST_F(OperatorTest, HelpListsTheStoreAndOutputOptions) {
+  const std::string command = std::string(TX_SCORED_PROGRAM) + " --help";
+  FILE* help = ::popen(command.c_str(), "r");
+  ASSERT_NE(help, nullptr);
+  std::string text;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, help) != nullptr) text += buffer;
+  EXPECT_EQ(::pclose(help), 0);
+  for (const char* option : {"--port N", "--store sqlite:FILE", "--store redis://HOST:PORT",
+                             "--db FILE", "--redis-credentials FILE", "--host ADDRESS",
+                             "--metrics-address HOST:PORT", "--quiet", "--help"}) {
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+  }
+}
+
+TEST_F(OperatorTest, TheListNoticeCountsOneScoreInTheSingular) {
+  RunningServer server(dbPath(), {"--quiet"});
+  ASSERT_GT(server.port(), 0);
+  auto c = clientOf(server.port());
+  const struct {
+    const char* name;
+    const char* notice;
+  } cases[] = {
+      {"ANNA", "1 score in this mode since the last purge."},
+      {"BERT", "2 scores in this mode since the last purge."},
+  };
+  for (const auto& k : cases) {
+    const auto reply = c.Post("/backend/backend.php", bodyFor(k.name, 10), "text/plain");
+    ASSERT_EQ(statusOf(reply), 200) << k.name;
+    EXPECT_NE(reply->body.find(k.notice), std::string::npos) << k.notice;
+  }
+}
+
 pid_t redisPid(const RedisProcess& redis) {
   const std::string info = redis.command("INFO server");
   const size_t at = info.find("process_id:");
