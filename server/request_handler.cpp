@@ -4,6 +4,7 @@
 #include "server/refused_words.h"
 #include "server/reply_writer.h"
 #include "server/score_store.h"
+#include "server/server_log.h"
 #include "server/submission_decoder.h"
 #include "server/web_pages.h"
 
@@ -37,6 +38,13 @@ HttpReply RequestHandler::handle(const HttpRequest& request) {
     HttpReply reply = refuse(503, "the score store cannot be reached");
     reply.headers.emplace_back("Retry-After", "5");
     return reply;
+  } catch (const std::exception& e) {
+    // A fault of ours: this request fails, the server goes on serving the others.
+    logProblem("a request failed: " + escapeForLog(e.what()));
+    return refuse(500, "internal error");
+  } catch (...) {
+    logProblem("a request failed");
+    return refuse(500, "internal error");
   }
 }
 
@@ -72,7 +80,11 @@ HttpReply RequestHandler::submit(const HttpRequest& request) {
   std::string why;
   const auto submission = decodeSubmission(request.body, &why);
   if (!submission) return refuse(400, why);
-  if (isRefusedName(submission->name)) return data(writeRefusedReply());
+  if (isRefusedName(submission->name)) {
+    HttpReply reply = data(writeRefusedReply());
+    reply.refusal = "name";
+    return reply;
+  }
   const auto result = store_.submit(*submission);
   if (!result) return refuse(500, "the score could not be stored");
   return data(writeListReply(*result, submission->name));

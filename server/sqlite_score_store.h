@@ -29,15 +29,20 @@ class SqliteScoreStore : public ScoreStore {
   SqliteScoreStore(const SqliteScoreStore&) = delete;
   SqliteScoreStore& operator=(const SqliteScoreStore&) = delete;
 
-  // Stores the score and returns the list around it; nothing when the database failed (then
-  // nothing was stored).
+  // Stores the score, synced to the disk, and returns the list around it. Throws
+  // StoreUnavailable with SQLite's message when the database failed (then nothing was stored).
   std::optional<SubmitResult> submit(const Submission& submission) override;
   // Stores many scores in one transaction; false when it failed and nothing changed.
   bool insertMany(const std::vector<Submission>& submissions) override;
   int64_t count(int mode) override;
   std::vector<ListedScore> top(int mode) override;
   std::string lastPurgeDate() override;
-  bool healthy() override { return true; }  // the file is opened at start-up
+  // Writes to the database; throws StoreUnavailable with SQLite's message when it cannot.
+  bool healthy() override;
+  // Whether each commit syncs the write-ahead log before it returns (the default), or leaves
+  // the syncing to the checkpoints, as a benchmark's baseline: then a power cut can lose the
+  // last acknowledged scores.
+  void setSyncEachCommit(bool sync);
 
  private:
   void execute(const char* sql);
