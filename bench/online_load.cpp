@@ -85,6 +85,13 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
+// These loads post scores without game records, as a client before records did.
+VerificationSettings unverifiedScores() {
+  VerificationSettings checks;
+  checks.allowUnverified = true;
+  return checks;
+}
+
 std::string randomName(std::mt19937& random) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .!";
   std::string name(1 + random() % 14, 'A');
@@ -249,12 +256,13 @@ void runRedisLoad(long scoreCount, const Options& options) {
   limits.submissionsPerMinute = 0;
   {
     RedisScoreStore store(address);
-    ScoreServer front(store, limits);
+    ScoreServer front(store, limits, unverifiedScores());
     const std::string name = "redis (appendfsync " + options.appendfsync + "), one instance";
     loadFront(name.c_str(), scoreCount, seedSeconds, options, front, 0);
   }
   RedisScoreStore storeA(address), storeB(address);
-  ScoreServer frontA(storeA, limits), frontB(storeB, limits);
+  ScoreServer frontA(storeA, limits, unverifiedScores());
+  ScoreServer frontB(storeB, limits, unverifiedScores());
   const std::vector<int> ports = {frontA.bind("127.0.0.1", 0), frontB.bind("127.0.0.1", 0)};
   loadPorts("redis, two instances", ports, scoreCount, seedSeconds, options, 0);
 }
@@ -319,7 +327,7 @@ void runLoad(long scoreCount, const Options& options) {
   // thread-per-connection one as the baseline.
   double baseline = 0.0;
   if (options.engines != "new") {
-    RequestHandler handler(store, nullptr);
+    RequestHandler handler(store, nullptr, unverifiedScores());
     HttplibFront front(handler);
     baseline =
         loadFront("old front (thread per connection)", scoreCount, seedSeconds, options, front, 0);
@@ -327,12 +335,12 @@ void runLoad(long scoreCount, const Options& options) {
   if (options.engines != "old") {
     ServerLimits limits;
     limits.submissionsPerMinute = 0;
-    ScoreServer front(store, limits);
+    ScoreServer front(store, limits, unverifiedScores());
     const double rate =
         loadFront("new front (event-driven)", scoreCount, seedSeconds, options, front, 0);
     if (baseline > 0) std::printf("  new / old submissions per second: %.2f\n", rate / baseline);
     if (options.slow > 0) {
-      ScoreServer attacked(store, limits);
+      ScoreServer attacked(store, limits, unverifiedScores());
       loadFront("new front with slow connections open", scoreCount, seedSeconds, options, attacked,
                 options.slow);
     }

@@ -9,7 +9,7 @@ tx_add_fuzz_target(NAME fuzz_server_request
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/server_request)
 # With libFuzzer, the code under test needs coverage instrumentation too, not only the targets.
 if(TX_LIBFUZZER)
-  foreach(lib tx_payload tx_online tx_scored)
+  foreach(lib tx_payload tx_online tx_scored tx_rules)
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
 endif()

@@ -24,7 +24,7 @@ struct ScoreSubmission {
   std::string playerName;  // at most 14 characters; "ANONYMOUS" when the player typed none
   // The text form of the finished game's record (ASCII letters and digits), sent after the five
   // fields so that the server can replay the game; empty: the score goes without it.
-  std::string record;
+  std::string record = {};
 };
 
 // The online score service: posts a finished game and keeps the list the server answers with.

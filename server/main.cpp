@@ -1,5 +1,5 @@
 // tessellix-scored [--port N] [--store sqlite:FILE|redis://HOST:PORT[/DB]] [--host ADDRESS]
-// [limits...]; --help lists them.
+// [limits...] [checks...]; --help lists them.
 // The reference score server for the game's online list. Stops cleanly on SIGINT or SIGTERM.
 #include <signal.h>
 #include <sys/resource.h>
@@ -29,10 +29,14 @@ struct Options {
   std::string store = "sqlite:tessellix-scores.sqlite";
   std::string host = "127.0.0.1";
   ServerLimits limits = loggingLimits();
+  VerificationSettings checks;
 };
+
+constexpr long kSecondsPerDay = 24 * 60 * 60;
 
 [[noreturn]] void usage(const char* problem, int status = 2) {
   const ServerLimits defaults;
+  const VerificationSettings checks;
   std::fprintf(
       status == 0 ? stdout : stderr,
       "%s%s"
@@ -51,11 +55,21 @@ struct Options {
       "  --keep-alive-requests N   requests on one connection before it is closed "
       "(default %d)\n"
       "  --submissions-per-minute N  scores one address may send a minute; 0 for no "
-      "limit (default %d)\n",
+      "limit (default %d)\n"
+      "Checks of the scores:\n"
+      "  --allow-unverified        store scores sent without the record of their game\n"
+      "  --max-game-age DAYS       how long ago a game may have begun (default %lld)\n"
+      "  --replay-threads N        threads that replay the records of games (default %d)\n"
+      "  --replay-queue N          records that may wait for them; more get 503 "
+      "(default %zu)\n"
+      "  --fixed-clock SECONDS     for tests: the time the checks take as now, in seconds "
+      "since the epoch\n",
       status == 0 ? "" : "tessellix-scored: ", status == 0 ? "" : problem, TX_SCORE_PORT,
       defaults.threads, defaults.maxConnections, defaults.maxConnectionsPerAddress,
       defaults.requestDeadlineSeconds, defaults.maxHeaderBytes, defaults.keepAliveRequests,
-      defaults.submissionsPerMinute);
+      defaults.submissionsPerMinute,
+      static_cast<long long>(checks.maxGameAgeSeconds / kSecondsPerDay), checks.replayThreads,
+      checks.replayQueue);
   std::exit(status);
 }
 
@@ -76,6 +90,10 @@ Options parseOptions(int argc, char** argv) {
     if (flag == "--help" || flag == "-h") usage("", 0);
     if (flag == "--quiet") {
       options.limits.logRequests = false;
+      continue;
+    }
+    if (flag == "--allow-unverified") {
+      options.checks.allowUnverified = true;
       continue;
     }
     if (i + 1 >= argc) usage(("missing value after " + flag + "\n").c_str());
@@ -102,10 +120,20 @@ Options parseOptions(int argc, char** argv) {
       limits.keepAliveRequests = static_cast<int>(number(flag, value, 1, 1000000));
     } else if (flag == "--submissions-per-minute") {
       limits.submissionsPerMinute = static_cast<int>(number(flag, value, 0, 1000000));
+    } else if (flag == "--max-game-age") {
+      options.checks.maxGameAgeSeconds = number(flag, value, 1, 3650) * kSecondsPerDay;
+    } else if (flag == "--replay-threads") {
+      options.checks.replayThreads = static_cast<int>(number(flag, value, 1, 256));
+    } else if (flag == "--replay-queue") {
+      options.checks.replayQueue = static_cast<size_t>(number(flag, value, 0, 100000));
+    } else if (flag == "--fixed-clock") {
+      const int64_t now = number(flag, value, 0, INT32_MAX * 2L);
+      options.checks.clock = [now] { return now; };
     } else {
       usage(("unknown option " + flag + "\n").c_str());
     }
   }
+  options.checks.logRefusals = options.limits.logRequests;
   return options;
 }
 
@@ -136,7 +164,7 @@ int main(int argc, char** argv) {
   try {
     const std::unique_ptr<ScoreStore> store = openScoreStore(options.store);
     raiseOpenFileLimit(options.limits.maxConnections);
-    ScoreServer server(*store, options.limits);
+    ScoreServer server(*store, options.limits, options.checks);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
       std::fprintf(stderr, "tessellix-scored: cannot listen on %s:%d\n", options.host.c_str(),

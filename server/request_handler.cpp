@@ -27,20 +27,40 @@ HttpReply page(const std::string& html) {
   return {200, "text/html; charset=utf-8", html, {}};
 }
 
+// The game shows its connection message; the next request may find the store back.
+HttpReply storeUnreachable() {
+  HttpReply reply = refuse(503, "the score store cannot be reached");
+  reply.headers.emplace_back("Retry-After", "5");
+  return reply;
+}
+
 }  // namespace
 
 HttpReply RequestHandler::handle(const HttpRequest& request) {
-  try {
-    return route(request);
-  } catch (const StoreUnavailable&) {
-    // The game shows its connection message; the next request may find the store back.
-    HttpReply reply = refuse(503, "the score store cannot be reached");
-    reply.headers.emplace_back("Retry-After", "5");
-    return reply;
-  }
+  Answer answer = begin(request);
+  return answer.reply ? std::move(*answer.reply) : answer.later();
 }
 
-HttpReply RequestHandler::route(const HttpRequest& request) {
+RequestHandler::Answer RequestHandler::begin(const HttpRequest& request) {
+  Answer answer = storeUnreachable();
+  try {
+    answer = route(request);
+  } catch (const StoreUnavailable&) {
+    return answer;
+  }
+  if (answer.later) {
+    answer.later = [slow = std::move(answer.later)] {
+      try {
+        return slow();
+      } catch (const StoreUnavailable&) {
+        return storeUnreachable();
+      }
+    };
+  }
+  return answer;
+}
+
+RequestHandler::Answer RequestHandler::route(const HttpRequest& request) {
   const bool get = request.method == "GET" || request.method == "HEAD";
   if (request.path == kEndpoint) {
     if (request.method == "POST") return submit(request);
@@ -64,7 +84,7 @@ HttpReply RequestHandler::route(const HttpRequest& request) {
   return refuse(404, "not found");
 }
 
-HttpReply RequestHandler::submit(const HttpRequest& request) {
+RequestHandler::Answer RequestHandler::submit(const HttpRequest& request) {
   if (flood_ != nullptr && !flood_->allow(request.clientAddress)) {
     return refuse(429, "too many submissions from this address");
   }
@@ -73,7 +93,35 @@ HttpReply RequestHandler::submit(const HttpRequest& request) {
   const auto submission = decodeSubmission(request.body, &why);
   if (!submission) return refuse(400, why);
   if (isRefusedName(submission->name)) return data(writeRefusedReply());
-  const auto result = store_.submit(*submission);
+  if (!submission->record) {
+    if (!checks_.allowUnverified) {
+      return refuseScore(request.clientAddress, *submission, "no game record");
+    }
+    return store(*submission);
+  }
+  return std::function<HttpReply()>(
+      [this, address = request.clientAddress, checked = std::move(*submission)] {
+        return verifyAndStore(address, checked);
+      });
+}
+
+HttpReply RequestHandler::verifyAndStore(const std::string& clientAddress,
+                                         const Submission& submission) {
+  if (checks_.beforeReplayForTesting) checks_.beforeReplayForTesting();
+  const auto why =
+      verifySubmission(submission, verificationNow(checks_), checks_.maxGameAgeSeconds);
+  if (why) return refuseScore(clientAddress, submission, *why);
+  return store(submission);
+}
+
+HttpReply RequestHandler::store(const Submission& submission) {
+  const auto result = store_.submit(submission);
   if (!result) return refuse(500, "the score could not be stored");
-  return data(writeListReply(*result, submission->name));
+  return data(writeListReply(*result, submission.name));
+}
+
+HttpReply RequestHandler::refuseScore(const std::string& clientAddress,
+                                      const Submission& submission, const std::string& why) {
+  if (checks_.logRefusals) logRefusedScore(clientAddress, submission, why);
+  return data(writeRefusedReply());
 }

@@ -191,9 +191,9 @@ TEST_F(HostileClientsTest, AThousandSlowConnectionsNeitherStarveAPlayerNorOutliv
   EXPECT_GE(*first, 2.5);  // not before the deadline
   EXPECT_LE(*last, 5.0);   // and soon after it
   if (!kSanitized) {
-    // Two serving threads, the deadline watcher, the signal watcher, the database's checkpoint
-    // thread and the main thread.
-    EXPECT_LE(threads, 6);
+    // Two serving threads, two replay threads, the deadline watcher, the signal watcher, the
+    // database's checkpoint thread and the main thread.
+    EXPECT_LE(threads, 8);
     EXPECT_LT(peakKiB, 64 * 1024);
   }
   std::printf(
