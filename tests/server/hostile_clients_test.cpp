@@ -284,7 +284,8 @@ TEST_F(HostileClientsTest, HelpListsEveryLimit) {
   EXPECT_EQ(::pclose(help), 0);
   for (const char* option :
        {"--threads", "--max-connections", "--max-per-address", "--request-deadline",
-        "--max-header-bytes", "--keep-alive-requests", "--submissions-per-minute"}) {
+        "--max-header-bytes", "--keep-alive-requests", "--submissions-per-minute",
+        "--allow-unverified", "--max-game-age", "--replay-threads", "--replay-queue"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }
