@@ -8,6 +8,9 @@
 #include <string>
 
 #include "game/save_writer.h"
+#include "game/saved_game.h"
+#include "media/tools/program_folder.h"
+#include "puzzle/game_record.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -59,6 +62,25 @@ TEST(SaveWriter, AFileThatCannotBeWrittenIsSaidOnceAndTheWriterGoesOn) {
   writer.write(path, "fine");
   writer.flush();
   EXPECT_EQ(fileText(path), "fine");
+}
+
+// A game that passes the record's bounds plays on, but its save goes rather than stay behind.
+TEST(SavedGameQueue, ARecordPastItsBoundsTakesItsSaveAway) {
+  TempFolder folder;
+  folder.useAsProgramFolder();
+  GameRecord record;
+  beginGameRecord(record, 1);
+  recordLevel(record, 5);
+  recordRemoval(record, 55);
+  queueSavedGame(record);
+  flushSavedGame();
+  EXPECT_EQ(fileText(savedGamePath()), "011N01000005iz");
+  for (int i = 0; i < kGameRecordMaxActionsPerLevel; ++i) recordUndo(record);
+  ASSERT_TRUE(record.pastBounds);
+  queueSavedGame(record);
+  stopSavedGameWriter();
+  EXPECT_FALSE(fs::exists(savedGamePath()));
+  setProgramFolderForTesting(nullptr);
 }
 
 }  // namespace
