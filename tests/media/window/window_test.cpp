@@ -121,6 +121,45 @@ TEST_F(WindowTest, ScreenshotChordWritesOneNumberedFilePerChord) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("screenshot3.tga")));
 }
 
+// Queues a key event for the window, as the window system's arrive.
+void pushKey(RenderWindowGL& window, KeyId id, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window.getWindowHandle()));
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = static_cast<SDL_Scancode>(platformCodeForKey(id));
+  SDL_PushEvent(&event);
+}
+
+TEST_F(WindowTest, ScreenshotChordFromTheEventQueueWritesOneFileAChord) {
+  clearTo(0, 0, 1);
+  // One frame: the sample, then the flip's events with the chord check.
+  auto frame = [this] {
+    sampleInput();
+    window->processEvents();
+  };
+  // Pressed and let go between two frames.
+  pushKey(*window, Key::LeftShift, true);
+  pushKey(*window, Key::PrintScreen, true);
+  pushKey(*window, Key::PrintScreen, false);
+  pushKey(*window, Key::LeftShift, false);
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_TRUE(std::filesystem::exists(folder.file("screenshot1.tga")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("screenshot2.tga")));
+
+  // Held in the frame's sample, let go only in the queue behind it: the wait for the release
+  // reads the keys as they are now and ends.
+  pushKey(*window, Key::LeftShift, true);
+  pushKey(*window, Key::F12, true);
+  sampleInput();
+  pushKey(*window, Key::F12, false);
+  pushKey(*window, Key::LeftShift, false);
+  window->processEvents();
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_TRUE(std::filesystem::exists(folder.file("screenshot2.tga")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("screenshot3.tga")));
+}
+
 TEST_F(WindowTest, ReducedScreenshotHasTheAskedSize) {
   clearTo(1, 0, 0);
   std::string path = folder.file("small.tga");
@@ -180,9 +219,10 @@ TEST_F(WindowTest, PointerIsMappedToGamePixelsWhenTheFrameIsScaled) {
   }
   window->processEvents();
   SDL_WarpMouseInWindow(sdlWindow, 256, 256);
+  // The pointer is read from the frame's sample: take one as each frame does.
   for (int i = 0; i < 400 && getMouseX() != 512; ++i) {
     SDL_Delay(5);
-    window->processEvents();
+    sampleInput();
   }
   // 1024 x 768 fits 512 x 512 at half size, with bars of 64 pixels above and below.
   EXPECT_EQ(getMouseX(), 512);
@@ -190,7 +230,7 @@ TEST_F(WindowTest, PointerIsMappedToGamePixelsWhenTheFrameIsScaled) {
   SDL_WarpMouseInWindow(sdlWindow, 0, 64);
   for (int i = 0; i < 400 && getMouseX() != 0; ++i) {
     SDL_Delay(5);
-    window->processEvents();
+    sampleInput();
   }
   EXPECT_EQ(getMouseX(), 0);
   EXPECT_EQ(getMouseY(), 0);
@@ -215,7 +255,7 @@ std::pair<int, int> pointerAt(RenderWindowGL& window, int x, int y, int expected
   SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window.getWindowHandle()), x, y);
   for (int i = 0; i < 400 && getMouseX() != expectedX; ++i) {
     SDL_Delay(5);
-    window.processEvents();
+    sampleInput();
   }
   return {getMouseX(), getMouseY()};
 }
