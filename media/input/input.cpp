@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include "media/input/input_events.h"
 #include "media/input/input_sampler.h"
+#include "media/input/pad_keys.h"
 
 namespace {
 
@@ -14,7 +16,9 @@ namespace {
 // button.
 class SdlInput : public InputSource {
  public:
-  bool keyDown(KeyId id) override { return sampler.down(platformCodeForKey(id)); }
+  bool keyDown(KeyId id) override {
+    return sampler.down(platformCodeForKey(id)) || sampler.down(padControl(id));
+  }
   int pointerX() override { return toGame(sampledPointer().first, offsetX); }
   int pointerY() override { return toGame(sampledPointer().second, offsetY); }
   bool leftButtonDown() override { return sampler.down(InputSampler::kButton); }
@@ -24,10 +28,16 @@ class SdlInput : public InputSource {
   }
   void takeSample() override {
     takeEvents();
+    padKeys.repeat(SDL_GetTicks());
     sampler.sample();
   }
-  bool keyDownNow(KeyId id) override { return sampler.downNow(platformCodeForKey(id)); }
-  void settleKey(KeyId id) override { sampler.settle(platformCodeForKey(id)); }
+  bool keyDownNow(KeyId id) override {
+    return sampler.downNow(platformCodeForKey(id)) || sampler.downNow(padControl(id));
+  }
+  void settleKey(KeyId id) override {
+    sampler.settle(platformCodeForKey(id));
+    sampler.settle(padControl(id));
+  }
 
   void record(const SDL_Event& event) {
     switch (event.type) {
@@ -48,12 +58,35 @@ class SdlInput : public InputSource {
       case SDL_MOUSEMOTION:
         sampler.move(event.motion.x, event.motion.y);
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+        openPad(event.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        closePad(event.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        padKeys.button(event.cbutton.which, event.cbutton.button,
+                       event.type == SDL_CONTROLLERBUTTONDOWN, SDL_GetTicks());
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        padKeys.axis(event.caxis.which, event.caxis.axis, event.caxis.value, SDL_GetTicks());
+        break;
       default:
         break;
     }
   }
 
-  void reset() { sampler.reset(); }
+  // Gamepads are opened as SDL reports them (also those present at start) and stay open for the
+  // run, across windows.
+  void startPads() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+
+  void reset() {
+    sampler.reset();
+    padKeys.clear();
+  }
 
   float offsetX = 0, offsetY = 0, scale = 1;
   void (*deliver)(void*) = nullptr;
@@ -68,7 +101,9 @@ class SdlInput : public InputSource {
     }
     SDL_PumpEvents();
     SDL_Event events[32];
-    for (auto range : {std::pair{SDL_KEYDOWN, SDL_KEYUP}, {SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP}}) {
+    for (auto range : {std::pair{SDL_KEYDOWN, SDL_KEYUP},
+                       {SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP},
+                       {SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERDEVICEREMOVED}}) {
       int count = 0;
       while ((count = SDL_PeepEvents(events, 32, SDL_GETEVENT, range.first, range.second)) > 0) {
         for (int i = 0; i < count; ++i) record(events[i]);
@@ -86,7 +121,61 @@ class SdlInput : public InputSource {
     return static_cast<int>(std::floor((static_cast<float>(windowPixel) - offset) / scale));
   }
 
+  // The sampler's controls past the scancodes stand for the keys the gamepads press.
+  static int padControl(KeyId id) {
+    PadKey key = PadKey::Count;
+    switch (id) {
+      case Key::Left:
+        key = PadKey::Left;
+        break;
+      case Key::Up:
+        key = PadKey::Up;
+        break;
+      case Key::Down:
+        key = PadKey::Down;
+        break;
+      case Key::Right:
+        key = PadKey::Right;
+        break;
+      case Key::Enter:
+        key = PadKey::Enter;
+        break;
+      case Key::Escape:
+        key = PadKey::Escape;
+        break;
+      case kUndoKey:
+        key = PadKey::U;
+        break;
+      default:
+        return -1;
+    }
+    return kFirstPadControl + static_cast<int>(key);
+  }
+
+  void openPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (pads.count(id) != 0) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads[id] = pad;
+  }
+
+  void closePad(SDL_JoystickID id) {
+    auto found = pads.find(id);
+    if (found == pads.end()) return;
+    SDL_GameControllerClose(found->second);
+    pads.erase(found);
+    padKeys.remove(id, SDL_GetTicks());
+  }
+
+  static constexpr KeyId kUndoKey = Key::A + ('U' - 'A');
+  static constexpr int kFirstPadControl = SDL_NUM_SCANCODES;
+  static_assert(kFirstPadControl + static_cast<int>(PadKey::Count) <= InputSampler::kButton);
+
   InputSampler sampler;
+  PadKeys padKeys{[this](PadKey key, bool down) {
+    sampler.change(kFirstPadControl + static_cast<int>(key), down);
+  }};
+  std::map<SDL_JoystickID, SDL_GameController*> pads;
 };
 
 SdlInput sdlInput;
@@ -130,6 +219,7 @@ void initInput() {
   // dropped and SDL's own keyboard state is cleared too.
   sdlInput.reset();
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    sdlInput.startPads();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
     SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP);
     SDL_ResetKeyboard();

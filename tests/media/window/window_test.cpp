@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "media/input/input.h"
@@ -158,6 +159,89 @@ TEST_F(WindowTest, ScreenshotChordFromTheEventQueueWritesOneFileAChord) {
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_TRUE(std::filesystem::exists(folder.file("screenshot2.tga")));
   EXPECT_FALSE(std::filesystem::exists(folder.file("screenshot3.tga")));
+}
+
+// A gamepad made by SDL itself, with every button and axis of a game controller; the test sets
+// its controls through its own handle.
+class VirtualPad {
+ public:
+  VirtualPad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Tessellix test pad";
+    device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device >= 0) handle = SDL_JoystickOpen(device);
+  }
+  ~VirtualPad() { unplug(); }
+  bool ok() const { return handle != nullptr; }
+  void set(int button, bool down) { SDL_JoystickSetVirtualButton(handle, button, down ? 1 : 0); }
+  void lean(int axis, int value) {
+    SDL_JoystickSetVirtualAxis(handle, axis, static_cast<Sint16>(value));
+  }
+  void unplug() {
+    if (handle != nullptr) SDL_JoystickClose(handle);
+    handle = nullptr;
+    if (device >= 0) SDL_JoystickDetachVirtual(device);
+    device = -1;
+  }
+
+ private:
+  int device = -1;
+  SDL_Joystick* handle = nullptr;
+};
+
+TEST_F(WindowTest, GamepadsPluggedInWhileRunningPressTheGamesKeys) {
+  // The keys the sample holds, by name: arrows, Enter, Escape and U.
+  const std::pair<char, KeyId> keys[] = {
+      {'L', Key::Left},  {'U', Key::Up},     {'D', Key::Down},           {'R', Key::Right},
+      {'E', Key::Enter}, {'X', Key::Escape}, {'u', Key::A + ('U' - 'A')}};
+  auto held = [&keys] {
+    sampleInput();
+    std::string text;
+    for (const auto& [name, id] : keys) {
+      if (isKeyDown(id)) text += name;
+    }
+    return text;
+  };
+  VirtualPad pad;
+  ASSERT_TRUE(pad.ok()) << SDL_GetError();
+  EXPECT_EQ(held(), "");  // the game opens the pad as SDL reports it
+  struct Step {
+    int button;
+    bool down;
+    const char* held;
+  } steps[] = {
+      {SDL_CONTROLLER_BUTTON_A, true, "E"},          {SDL_CONTROLLER_BUTTON_A, false, ""},
+      {SDL_CONTROLLER_BUTTON_B, true, "X"},          {SDL_CONTROLLER_BUTTON_B, false, ""},
+      {SDL_CONTROLLER_BUTTON_START, true, "X"},      {SDL_CONTROLLER_BUTTON_START, false, ""},
+      {SDL_CONTROLLER_BUTTON_Y, true, "u"},          {SDL_CONTROLLER_BUTTON_Y, false, ""},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, true, "U"},    {SDL_CONTROLLER_BUTTON_DPAD_UP, false, ""},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, "R"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, ""},
+  };
+  for (const Step& s : steps) {
+    pad.set(s.button, s.down);
+    EXPECT_EQ(held(), s.held) << s.button << " " << s.down;
+  }
+  pad.lean(SDL_CONTROLLER_AXIS_LEFTY, 30000);
+  EXPECT_EQ(held(), "D");
+  pad.lean(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  EXPECT_EQ(held(), "");
+
+  // Pulled out with its d-pad held: the arrow is let go. A second pad then works as the first.
+  pad.set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  EXPECT_EQ(held(), "L");
+  pad.unplug();
+  EXPECT_EQ(held(), "");
+  VirtualPad second;
+  ASSERT_TRUE(second.ok()) << SDL_GetError();
+  held();
+  second.set(SDL_CONTROLLER_BUTTON_X, true);
+  EXPECT_EQ(held(), "u");
 }
 
 TEST_F(WindowTest, ReducedScreenshotHasTheAskedSize) {
