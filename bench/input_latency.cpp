@@ -3,9 +3,10 @@
 //
 // A second thread clicks the High Scores button through the X server's test extension, so the
 // press reaches the game the way a real mouse's does (through the window system and SDL's event
-// queue), at a random moment of the frame. The figure is the time from the moment the press was
-// sent to the end of the flip of the first frame drawn after the game took the click (the frame
-// that shows the opened page), with the median and the 99th percentile over many clicks. Two
+// queue), at a random moment of the frame, one click at a time. The figure is the time from the
+// moment the press was sent to the end of the flip of the first frame drawn after the game took
+// the click (the frame that shows the opened page), with the median and the 99th percentile over
+// many clicks, and the count of clicks not taken within a second (lost). Two
 // kinds of click: a press held for 80 ms, and a tap (press and release sent together, as a
 // touchpad's tap-to-click does). Each at the paced frame rate and with frames stretched to
 // 50 ms, as under load.
@@ -78,25 +79,28 @@ struct Result {
   double seconds = 0;
 };
 
-// Runs `clicks` clicks; frames take at least `frameMs` (0: as paced).
+// Runs `clicks` clicks, one at a time; frames take at least `frameMs` (0: as paced). A click
+// the game has not taken a second after it was sent counts as lost.
 Result measure(FakeInput& fake, bool tap, int frameMs, int clicks) {
-  std::atomic<int64_t> sentAt{0};
+  std::atomic<int64_t> sentAt{0};  // the click under way; 0 once it is taken or lost
   std::atomic<bool> done{false};
   std::thread clicker([&] {
     std::mt19937 random(tap ? 7 : 11);
-    std::uniform_int_distribution<int> pause(250, 300);
+    std::uniform_int_distribution<int> pauseUs(100'000, 150'000);
     for (int i = 0; i < clicks; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+      // Let go, and a while for the page to be closed again; the random part spreads the click
+      // over the frame.
+      std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));
       sentAt = nowNs();
       fake.setButton(true);
       if (!tap) std::this_thread::sleep_for(std::chrono::milliseconds(80));
       fake.setButton(false);
+      while (sentAt.load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     done = true;
   });
   Result result;
-  int64_t taken = 0;  // when the click being measured was sent; 0: none
+  int64_t taken = 0;  // when the click being shown was sent
   bool showNext = false;
   const int64_t start = nowNs();
   while (!done) {
@@ -113,18 +117,18 @@ Result measure(FakeInput& fake, bool tap, int frameMs, int clicks) {
       result.latenciesMs.push_back((nowNs() - taken) / 1e6);
       showNext = false;
       game.titlePage = kMainPage;
+      sentAt = 0;
       continue;
     }
     const int64_t sent = sentAt.load();
     if (sent != 0 && pageBefore == kMainPage && game.titlePage != kMainPage) {
       taken = sent;
-      sentAt = 0;
       showNext = true;
-    } else if (sent != 0 && nowNs() - sent > 240'000'000LL) {
+    } else if (sent != 0 && nowNs() - sent > 1'000'000'000LL) {
       ++result.lost;
       sentAt = 0;
-    } else if (game.titlePage != kMainPage && !showNext) {
-      game.titlePage = kMainPage;  // a page opened by a held button after the measured click
+    } else if (game.titlePage != kMainPage) {
+      game.titlePage = kMainPage;  // opened again by a press still held after its click
     }
   }
   clicker.join();
@@ -135,15 +139,15 @@ Result measure(FakeInput& fake, bool tap, int frameMs, int clicks) {
 void report(const char* name, Result result) {
   std::vector<double>& v = result.latenciesMs;
   std::sort(v.begin(), v.end());
+  const double frameMs = 1e3 * result.seconds / result.frames;
   if (v.empty()) {
-    std::printf("%-26s: no click taken, %d lost\n", name, result.lost);
+    std::printf("%-26s: no click taken, %3d lost (frame %.1f ms)\n", name, result.lost, frameMs);
     return;
   }
-  const double frameMs = 1e3 * result.seconds / result.frames;
   const double median = v[v.size() / 2];
   const double p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
-  std::printf("%-26s: median %6.1f ms, p99 %6.1f ms, %3zu taken, %3d lost (frame %.1f ms)\n",
-              name, median, p99, v.size(), result.lost, frameMs);
+  std::printf("%-26s: median %6.1f ms, p99 %6.1f ms, %3zu taken, %3d lost (frame %.1f ms)\n", name,
+              median, p99, v.size(), result.lost, frameMs);
 }
 
 }  // namespace
@@ -163,7 +167,7 @@ int main() {
   while (game.screenState != TitleMenu || !game.loadingDone) runFrame();
   for (int i = 0; i < 30; ++i) runFrame();
 
-  const int clicks = 80;
+  const int clicks = 60;
   report("held 80 ms, paced", measure(fake, false, 0, clicks));
   report("tap, paced", measure(fake, true, 0, clicks));
   report("held 80 ms, 50 ms frames", measure(fake, false, 50, clicks));
