@@ -15,7 +15,8 @@
 #include "media/picture/frame_record.h"
 #include "media/picture/image_save.h"
 #include "media/picture/texture_binding.h"
-#include "media/picture/zeverevi_gl.h"
+#include "media/picture/frame_layout.h"
+#include "media/picture/picture_gl.h"
 #include "media/tools/program_folder.h"
 #include "media/window/clock.h"
 #include "media/window/gl_framebuffer.h"
@@ -94,7 +95,7 @@ void RenderWindowGL::destroyGl() {
       forgetBoundTexture();
       if (depthBuffer != 0) fbo().deleteRenderbuffers(1, &depthBuffer);
       frameBuffer = colourTexture = depthBuffer = 0;
-      ZEvereviGL::setFrameRowsFromTop(false);
+      setFrameRowsFromTop(false);
     }
     SDL_GL_DeleteContext(glContext);
     glContext = nullptr;
@@ -118,9 +119,8 @@ void RenderWindowGL::setView(float offsetX, float offsetY, float angleDeg, float
   command.owner = this;
   command.flags = clear ? 1 : 0;
   command.drawsPixels = clear;
-  const float args[] = {offsetX,       offsetY,       angleDeg,      zoom,
-                        clearColor[0], clearColor[1], clearColor[2], clearColor[3]};
-  std::copy(std::begin(args), std::end(args), command.args);
+  command.args.view = {offsetX, offsetY, angleDeg, zoom,
+                       {clearColor[0], clearColor[1], clearColor[2], clearColor[3]}};
   recordDrawCommand(command);
   noteFrameView(offsetX == 0 && offsetY == 0 && angleDeg == 0 && zoom == 1.0f);
   if (clear) noteFrameClear();
@@ -128,9 +128,12 @@ void RenderWindowGL::setView(float offsetX, float offsetY, float angleDeg, float
 
 size_t RenderWindowGL::runView(const DrawCommand* commands, size_t) {
   const DrawCommand& command = *commands;
-  const float* a = command.args;
+  const ViewArgs& view = command.args.view;
+  const float clear[4] = {view.clearColour.r, view.clearColour.g, view.clearColour.b,
+                          view.clearColour.a};
   static_cast<RenderWindowGL*>(command.owner)
-      ->applyView(a[0], a[1], a[2], a[3], (command.flags & 1) != 0, a + 4);
+      ->applyView(view.offsetX, view.offsetY, view.angleDeg, view.zoom, (command.flags & 1) != 0,
+                  clear);
   return 1;
 }
 
@@ -140,7 +143,7 @@ void RenderWindowGL::applyView(float offsetX, float offsetY, float angleDeg, flo
   glLoadIdentity();
   // The offscreen frame is drawn upside down in OpenGL's terms: its row 0 is the screen's top
   // row, as in the window's memory, so presenting it is a plain copy of rows.
-  if (ZEvereviGL::frameRowsFromTop()) {
+  if (frameRowsFromTop()) {
     glOrtho(0, width, height, 0, -100, 100);
   } else {
     glOrtho(0, width, 0, height, -100, 100);
@@ -179,7 +182,7 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   width = static_cast<int16_t>(w);
   height = static_cast<int16_t>(h);
   depth = static_cast<int16_t>(bits);
-  ZEvereviGL::SetScreenSize(w, h, bits);
+  PictureGL::SetScreenSize(w, h, bits);
   fullScreen = !windowed;
 
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -232,13 +235,13 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   textureRectangle = hasExtension("GL_ARB_texture_rectangle") ||
                      hasExtension("GL_EXT_texture_rectangle") ||
                      hasExtension("GL_NV_texture_rectangle");
-  ZEvereviGL::setUseRectangleTextures(textureRectangle);
+  PictureGL::setUseRectangleTextures(textureRectangle);
   if (!createFrameBuffer()) {
     destroyGl();
     return false;
   }
   updatePresentation();
-  ZEvereviGL::SetScreenSize(w, h, bits);
+  PictureGL::SetScreenSize(w, h, bits);
   initInput();
   initProgramFolder();
 
@@ -264,7 +267,7 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
 // run from the top: the software renderer then presents it by copying memory rather than drawing
 // it through a shader, which would cost a third of a core at 60 frames a second.
 bool RenderWindowGL::createFrameBuffer() {
-  ZEvereviGL::setFrameRowsFromTop(false);
+  setFrameRowsFromTop(false);
   if (!fbo().available) return true;
   fbo().genFramebuffers(1, &frameBuffer);
   fbo().bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
@@ -276,7 +279,7 @@ bool RenderWindowGL::createFrameBuffer() {
   glBindTexture(GL_TEXTURE_2D, 0);
   forgetBoundTexture();
   fbo().framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
-  ZEvereviGL::setFrameRowsFromTop(true);
+  setFrameRowsFromTop(true);
   if (wantDepthBuffer) {
     fbo().genRenderbuffers(1, &depthBuffer);
     fbo().bindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
@@ -372,7 +375,7 @@ void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter)
     veil.run = &RenderWindowGL::runFadeVeil;
     veil.setsState = true;
     veil.owner = this;
-    veil.args[0] = fadeLevel;
+    veil.args.fade.level = fadeLevel;
     recordDrawCommand(veil);
   }
   // A frame the same as the one on screen is neither drawn nor presented; it only keeps the pace.
@@ -397,7 +400,7 @@ void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter)
 
 size_t RenderWindowGL::runFadeVeil(const DrawCommand* commands, size_t) {
   const DrawCommand& command = *commands;
-  static_cast<RenderWindowGL*>(command.owner)->drawFadeVeil(command.args[0]);
+  static_cast<RenderWindowGL*>(command.owner)->drawFadeVeil(command.args.fade.level);
   return 1;
 }
 
@@ -678,8 +681,8 @@ bool RenderWindowGL::saveScreenshot(const char* path, int format, int w, int h) 
     if (scissor) glEnable(GL_SCISSOR_TEST);
   }
   // The offscreen frame (and its reduced copy) keep their rows from the top.
-  if (ZEvereviGL::frameRowsFromTop()) {
-    ZEvereviGL::turnRowsOver(pixels.data(), static_cast<size_t>(w) * 4, h);
+  if (frameRowsFromTop()) {
+    turnRowsOver(pixels.data(), static_cast<size_t>(w) * 4, h);
   }
   for (size_t i = 0; i < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
   saveBgraPicture(path, format, w, h, pixels.data());
@@ -692,19 +695,18 @@ void RenderWindowGL::setClipRect(int x1, int y1, int x2, int y2) {
   command.setsState = true;
   command.owner = this;
   command.drawsPixels = false;
-  const float args[] = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-                        static_cast<float>(y2)};
-  std::copy(std::begin(args), std::end(args), command.args);
+  command.args.clip = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                       static_cast<float>(y2)};
   recordDrawCommand(command);
   noteFrameClip(true, x1, y1, x2, y2);
 }
 
 size_t RenderWindowGL::runClip(const DrawCommand* commands, size_t) {
   const DrawCommand& command = *commands;
-  const float* a = command.args;
-  const int x1 = static_cast<int>(a[0]), y1 = static_cast<int>(a[1]);
-  const int x2 = static_cast<int>(a[2]), y2 = static_cast<int>(a[3]);
-  glScissor(x1, ZEvereviGL::frameRowOf(y1, y2 - y1), x2 - x1, y2 - y1);
+  const ClipArgs& clip = command.args.clip;
+  const int x1 = static_cast<int>(clip.x1), y1 = static_cast<int>(clip.y1);
+  const int x2 = static_cast<int>(clip.x2), y2 = static_cast<int>(clip.y2);
+  glScissor(x1, frameRowOf(y1, y2 - y1), x2 - x1, y2 - y1);
   glEnable(GL_SCISSOR_TEST);
   return 1;
 }
