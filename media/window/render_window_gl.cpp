@@ -3,7 +3,6 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "media/input/input.h"
-#include "media/input/software_cursor.h"
 #include "media/picture/frame_record.h"
 #include "media/picture/image_save.h"
 #include "media/picture/texture_binding.h"
@@ -30,12 +28,6 @@ uint64_t realTimeNs() {
   using namespace std::chrono;
   return static_cast<uint64_t>(
       duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-std::string lowerCase(const GLubyte* text) {
-  std::string result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return result;
 }
 
 bool hasExtension(const char* name) {
@@ -75,9 +67,6 @@ int getRenderWindowKind() {
 RenderWindowGL::RenderWindowGL(bool wantDepth) : wantDepthBuffer(wantDepth) {}
 
 RenderWindowGL::~RenderWindowGL() {
-  deleteSoftwareCursor();
-  messageHook = nullptr;
-  eventHandler = nullptr;
   showCursor();
   destroyGl();
   quitRequested = true;
@@ -250,13 +239,6 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   glDisable(GL_LIGHTING);
   flipBackBuffer(true, true);
 
-  std::string vendor = lowerCase(glGetString(GL_VENDOR));
-  std::string renderer = lowerCase(glGetString(GL_RENDERER));
-  probed = true;
-  // The software rasterisers stand where the operating system's generic renderer stood.
-  hardwareAccelerated = renderer.find("llvmpipe") == std::string::npos &&
-                        renderer.find("softpipe") == std::string::npos &&
-                        renderer.find("software rasterizer") == std::string::npos;
   resetView();
   return true;
 }
@@ -321,10 +303,6 @@ void RenderWindowGL::updatePresentation() {
   setPointerMapping(presentX * toWindow, presentY * toWindow, scale * toWindow);
 }
 
-void RenderWindowGL::setParentWindow(WindowHandle newParent) {
-  parent = newParent;
-}
-
 void RenderWindowGL::requestQuit() {
   quitRequested = true;
   SDL_Event quit{};
@@ -349,22 +327,14 @@ bool RenderWindowGL::setFullScreen(bool on) {
 
 // Without a window manager nobody else can be in front, and the focus only follows the pointer
 // about: the window then counts as active whenever it is not minimised.
-bool RenderWindowGL::isActive() {
+bool RenderWindowGL::isActive() const {
   return window != nullptr && (focused || !managedWindow) && !minimised;
-}
-
-void RenderWindowGL::setTitle(const char* title) {
-  if (window != nullptr) SDL_SetWindowTitle(window, title);
 }
 
 // ---- presenting -------------------------------------------------------------------------------
 
 void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter) {
   if (window == nullptr) return;
-  if (softwareCursor) {
-    resetView();
-    drawSoftwareCursor();
-  }
   uint32_t t = getMilliseconds();
   if (frameDelayMs >= 0 && hasSwapControl && swapInterval != 1) {
     SDL_GL_SetSwapInterval(1);
@@ -489,49 +459,6 @@ void RenderWindowGL::checkScreenshotChord() {
 }
 
 void RenderWindowGL::handleEvent(const SDL_Event& event) {
-  if (messageHook != nullptr && !messageHook(&event)) return;
-  if (eventHandler != nullptr) {
-    WindowEvent we;
-    we.rawMessage = event.type;
-    switch (event.type) {
-      case SDL_MOUSEMOTION:
-        we.type = 1;
-        we.mouseX = event.motion.x;
-        we.mouseY = event.motion.y;
-        break;
-      case SDL_MOUSEBUTTONUP:
-      case SDL_MOUSEBUTTONDOWN:
-        we.type = event.type == SDL_MOUSEBUTTONUP ? 2 : (event.button.clicks == 2 ? 8 : 3);
-        we.mouseX = event.button.x;
-        we.mouseY = event.button.y;
-        we.button = event.button.button == SDL_BUTTON_LEFT    ? 1
-                    : event.button.button == SDL_BUTTON_RIGHT ? 2
-                                                              : 3;
-        break;
-      case SDL_MOUSEWHEEL:
-        we.type = 11;
-        we.wheelDelta = static_cast<int16_t>(event.wheel.y * 120);
-        break;
-      case SDL_TEXTINPUT:
-        we.type = 5;
-        we.keyData = static_cast<uint8_t>(event.text.text[0]);
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        we.type = event.type == SDL_KEYDOWN ? 6 : 7;
-        we.virtualKey = event.key.keysym.scancode;
-        we.keyData = static_cast<uint16_t>(event.key.keysym.scancode);
-        we.keyId = keyIdForVirtualKey(event.key.keysym.scancode);
-        break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) we.type = 13;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) we.type = 14;
-        break;
-      default:
-        break;
-    }
-    if (we.type != 0 && !eventHandler(we)) return;
-  }
   switch (event.type) {
     case SDL_QUIT:
       quitRequested = true;
@@ -544,10 +471,10 @@ void RenderWindowGL::handleEvent(const SDL_Event& event) {
           quitRequested = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!activationSuspended) focused = true;
+          focused = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (!activationSuspended) focused = false;
+          focused = false;
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           minimised = true;
@@ -601,25 +528,6 @@ void RenderWindowGL::setFrameRate(int fps) {
   }
 }
 
-bool RenderWindowGL::publishTextureRectangleSupport() {
-  return textureRectangle;
-}
-
-bool RenderWindowGL::isHardwareAccelerated() {
-  if (!probed) {
-    activationSuspended = true;
-    RenderWindowGL probe(false);
-    probe.createWindow(640, 480, 16, true, "");
-    hardwareAccelerated = probe.hardwareAccelerated;
-    activationSuspended = false;
-  }
-  quitRequested = false;
-  return hardwareAccelerated;
-}
-
-void RenderWindowGL::setTextureRectangleSupport(bool supported) {
-  textureRectangle = supported;
-}
 void RenderWindowGL::setFadeLevel(float level) {
   fadeLevel = level;
 }
@@ -628,18 +536,6 @@ int RenderWindowGL::getWidth() {
 }
 int RenderWindowGL::getHeight() {
   return height;
-}
-
-void RenderWindowGL::showWindow() {
-  if (window != nullptr) SDL_ShowWindow(window);
-}
-
-void RenderWindowGL::minimiseWindow() {
-  if (window != nullptr) SDL_MinimizeWindow(window);
-}
-
-void RenderWindowGL::setSoftwareCursor(bool on) {
-  softwareCursor = on;
 }
 
 // Reads the game frame (optionally reduced to width x height) as bottom-up BGRA and saves it.
@@ -709,34 +605,6 @@ size_t RenderWindowGL::runClip(const DrawCommand* commands, size_t) {
   glScissor(x1, frameRowOf(y1, y2 - y1), x2 - x1, y2 - y1);
   glEnable(GL_SCISSOR_TEST);
   return 1;
-}
-
-void RenderWindowGL::setMessageHook(WindowMessageHook hook) {
-  messageHook = hook;
-}
-void RenderWindowGL::setEventHandler(WindowEventHandler handler) {
-  eventHandler = handler;
-}
-
-void RenderWindowGL::enumerateDisplayModes(DisplayModeCallback callback) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  int count = SDL_GetNumDisplayModes(0);
-  for (int i = 0; i < count; ++i) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-    DisplayMode record{mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)),
-                       mode.refresh_rate};
-    if (!callback(record)) break;
-  }
-}
-
-void RenderWindowGL::setVisible(bool visible) {
-  if (window == nullptr) return;
-  if (visible) {
-    SDL_ShowWindow(window);
-  } else {
-    SDL_HideWindow(window);
-  }
 }
 
 bool RenderWindowGL::isVisible() {
