@@ -47,7 +47,6 @@ PictureGL::PictureGL() {
   }
   setBlendMode(1);
   target = GL_TEXTURE_2D;
-  layerUseRectangleTextures = false;
 }
 
 PictureGL::~PictureGL() {

@@ -28,7 +28,7 @@ class PictureGL : public Picture {
   // turns 2-D texturing on and selects flat shading when a context is current.
   static void SetScreenSize(int width, int height, int depth);
   // Published by the window when the driver offers rectangle textures; only the frame-buffer
-  // grab reads it.
+  // grab reads it, and only the window sets it.
   static void setUseRectangleTextures(bool on);
   static bool useRectangleTextures();
 

@@ -41,7 +41,6 @@ int textureSideFor(int width, int height) {
 
 bool PictureGL::loadPictureFromMemory(const char* name, const uint8_t* data, int size,
                                       bool highQuality, bool withAlpha) {
-  setUseRectangleTextures(false);
   if (size < 0) size = 0;
   return loadFromBytes(name, data, static_cast<size_t>(size), highQuality, withAlpha, false);
 }

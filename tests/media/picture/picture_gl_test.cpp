@@ -481,7 +481,7 @@ TEST_F(PictureGl, ScreenGrabsAndCopiesDrawBackUpright) {
 TEST_F(PictureGl, GrabsIntoRectangleTexturesWhenTheWindowOffersThem) {
   auto picture = testPicture();
   picture->blitNoBlend(0, 0, 4, 4, 100, 50, false, false);
-  PictureGL grab;  // a constructor turns the setting off, so publish it afterwards
+  PictureGL grab;
   PictureGL::setUseRectangleTextures(true);
   ASSERT_TRUE(grab.grabScreenPlain());
   PictureGL::setUseRectangleTextures(false);
@@ -493,6 +493,21 @@ TEST_F(PictureGl, GrabsIntoRectangleTexturesWhenTheWindowOffersThem) {
   expectTexels(304, 302, 4, 4, 0, 0, 1, 1, "rectangle grab");
   picture->blitAlpha(0, 0, 4, 4, 500, 300, false, false);
   expectTexels(500, 300, 4, 4, 0, 0, 1, 1, "2-D picture after the rectangle one");
+}
+
+// The window publishes rectangle textures once, when it is made: pictures made or loaded
+// afterwards leave the setting as it is.
+TEST_F(PictureGl, NewPicturesLeaveTheRectangleTextureSettingAlone) {
+  PictureGL::setUseRectangleTextures(true);
+  PictureGL made;
+  const std::vector<uint8_t> tga = solidTga(4, 4, 10, 20, 30);
+  EXPECT_TRUE(made.loadPictureFromMemory("solid.tga", tga.data(), static_cast<int>(tga.size()),
+                                         true, true));
+  PictureGL grab;
+  EXPECT_TRUE(PictureGL::useRectangleTextures());
+  ASSERT_TRUE(grab.grabScreenPlain());
+  EXPECT_EQ(grab.getTextureHeight(), 768) << "a rectangle texture of the screen's own size";
+  PictureGL::setUseRectangleTextures(false);
 }
 
 TEST_F(PictureGl, ConsecutiveBlitsOfOnePictureBindOnce) {
