@@ -110,10 +110,13 @@ bool PictureGL::loadPictureWithAlphaFile(const char* colourPath, const char* alp
   return uploadDecoded(colour, highQuality, true);
 }
 
+// A keyed pixel becomes transparent black, not its own colour at alpha 0: blend modes that add
+// the source's colour (one, one minus source alpha) would still show it, and smooth filtering
+// would bleed it into its neighbours.
 void PictureGL::applyColorKey(uint8_t* rgba, size_t pixelCount) const {
   if (!colorKeyOn) return;
   for (size_t i = 0; i < pixelCount; ++i, rgba += 4) {
-    if (rgba[0] == keyR && rgba[1] == keyG && rgba[2] == keyB) rgba[3] = 0;
+    if (rgba[0] == keyR && rgba[1] == keyG && rgba[2] == keyB) std::memset(rgba, 0, 4);
   }
 }
 
@@ -212,13 +215,7 @@ bool PictureGL::makePictureFromPixels(uint32_t* pixels, int width, int height, b
   if (!pictureSizeAcceptable(width, height)) return false;
   freePicture();
   auto* bytes = reinterpret_cast<uint8_t*>(pixels);
-  const size_t count = static_cast<size_t>(width) * height;
-  if (colorKeyOn) {
-    for (size_t i = 0; i < count; ++i) {
-      uint8_t* pixel = bytes + i * 4;
-      if (pixel[0] == keyR && pixel[1] == keyG && pixel[2] == keyB) pixels[i] = 0;
-    }
-  }
+  applyColorKey(bytes, static_cast<size_t>(width) * height);  // in the caller's own array
   imageWidth = static_cast<float>(width);
   imageHeight = static_cast<float>(height);
   const int side = textureSideFor(width, height);

@@ -430,6 +430,34 @@ TEST_F(PictureGl, ColourKeyMakesItsColourTransparent) {
   EXPECT_NE(pixels[3], 0u);
 }
 
+// A keyed pixel leaves the frame as it is under every blend mode that weighs the frame by one
+// minus the source's alpha, whether the picture was loaded, made from pixels or grabbed.
+TEST_F(PictureGl, KeyedPixelsShowNothingUnderAnyBlendMode) {
+  TempFolder folder;
+  const std::string path = folder.file("key.tga", solidTga(4, 4, 200, 0, 0));
+  std::vector<uint32_t> pixels(16);
+  for (uint32_t& pixel : pixels) {
+    auto* p = reinterpret_cast<uint8_t*>(&pixel);
+    p[0] = 200, p[1] = 0, p[2] = 0, p[3] = 255;
+  }
+  PictureGL loaded, made, grabbed;
+  for (PictureGL* picture : {&loaded, &made, &grabbed}) picture->setColorKey(true, 200, 0, 0);
+  ASSERT_TRUE(loaded.loadPictureFile(path.c_str(), true, true));
+  ASSERT_TRUE(made.makePictureFromPixels(pixels.data(), 4, 4, true));
+  clearFrame(200.0f / 255, 0, 0);
+  ASSERT_TRUE(grabbed.grabScreenPlain());
+  for (const int mode : {1, 2, 3, 6}) {
+    clearFrame(0, 0, 1);
+    int x = 10;
+    for (PictureGL* picture : {&loaded, &made, &grabbed}) {
+      picture->setBlendMode(mode);
+      picture->blitAlpha(0, 0, 4, 4, x, 10, false, false);
+      EXPECT_EQ(readPixel(x + 1, 11), (Rgb{0, 0, 255})) << "blend mode " << mode << " at " << x;
+      x += 10;
+    }
+  }
+}
+
 TEST_F(PictureGl, PicturesFromPixelsRefuseNothingAndReuploadChanges) {
   PictureGL picture;
   std::vector<uint32_t> pixels(4, 0xFF0000FFu);  // opaque red (bytes R, G, B, A)
