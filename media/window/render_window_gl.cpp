@@ -335,7 +335,6 @@ bool RenderWindowGL::isActive() const {
 
 void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter) {
   if (window == nullptr) return;
-  uint32_t t = getMilliseconds();
   if (frameDelayMs >= 0 && hasSwapControl && swapInterval != 1) {
     SDL_GL_SetSwapInterval(1);
     swapInterval = 1;
@@ -360,9 +359,12 @@ void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter)
   }
   if (resetViewAfter) resetView();
   processEvents();
-  if (frameDelayMs >= 1 && static_cast<int>(t - lastFlip) <= frameDelayMs) {
-    while (static_cast<int>(getMilliseconds() - lastFlip) < frameDelayMs) {
-    }
+  // A frame-rate cap sleeps out the rest of its period rather than spinning a core.
+  if (frameDelayMs >= 1) {
+    // A clock that jumped (set back, or wrapped) waits one period at most.
+    const int elapsed = static_cast<int>(getMilliseconds() - lastFlip);
+    const int rest = std::clamp(frameDelayMs - elapsed, 0, frameDelayMs);
+    if (rest > 0) SDL_Delay(static_cast<Uint32>(rest));
   }
   lastFlip = getMilliseconds();
   if (waitWhileInactive && !isActive()) waitUntilActive();
