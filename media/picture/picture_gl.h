@@ -86,9 +86,7 @@ class PictureGL : public Picture {
                      bool withAlpha, bool allowGif);
   void createTexture(int side, int internalFormat, const uint8_t* pixels);
   void applyColorKey(uint8_t* rgba, size_t pixelCount) const;
-  // Runs what is pending and makes the next frame draw in full: before a change of how the
-  // texture is sampled. A change of its texels (beforeTextureChange) also drops the block map.
-  void beforeSamplingChange();
+  // Runs what is pending, makes the next frame draw in full and drops the block map.
   void beforeTextureChange();
 
   // picture_gl.cpp

@@ -189,21 +189,14 @@ void PictureGL::freePicture() {
   target = GL_TEXTURE_2D;
 }
 
-void PictureGL::beforeSamplingChange() {
+void PictureGL::beforeTextureChange() {
   flushFrameDrawing();
   markFrameChanged();
-}
-
-void PictureGL::beforeTextureChange() {
-  beforeSamplingChange();
   alphaBlocks.clear();
 }
 
-// The texels stay as they are, and so does their block map: a blit at whole pixels samples each
-// texel at its centre with either filter, so a clear block still leaves the frame as it is.
-
 void PictureGL::setTextureFiltering(bool smooth) {
-  beforeSamplingChange();
+  beforeTextureChange();
   bindTexture();
   const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);

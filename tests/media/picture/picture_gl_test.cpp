@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "gl_test_window.h"
-#include "media/picture/draw_calls.h"
 #include "media/picture/frame_record.h"
 #include "media/picture/picture_codecs.h"
 #include "media/picture/texture_binding.h"
@@ -129,24 +128,6 @@ TEST_F(PictureGl, BlendedBlitSkipsClearBlocksAndKeepsEveryOtherTexelInPlace) {
       EXPECT_EQ(readPixel(100 + x - 4, 50 + y - 4), expected) << "texel " << x << ", " << y;
     }
   }
-}
-
-// Smooth filtering, set after the picture is made (as the text atlas does), changes how texels
-// are sampled, not which blocks are clear: the blit still draws only the blocks that can show.
-TEST_F(PictureGl, FilteringSetAfterwardsKeepsTheClearBlocksLeftOut) {
-  clearFrame(0.5f, 0.5f, 0.5f);
-  const Rgb grey = readPixel(0, 0);
-  // 24 x 8: an opaque block, a wholly clear one, an opaque one.
-  auto picture = makePicture(24, 8, texel, [](int x, int) {
-    return static_cast<uint8_t>(x >= 8 && x < 16 ? 0 : 255);
-  });
-  picture->setTextureFiltering(true);
-  flushFrameDrawing();
-  const uint64_t before = drawCallCount();
-  picture->blitAlpha(0, 0, 24, 8, 100, 50, false, false);
-  flushFrameDrawing();
-  EXPECT_EQ(drawCallCount() - before, 2u) << "one quad for each opaque block";
-  EXPECT_EQ(readPixel(111, 53), grey);
 }
 
 // A source rectangle given right to left has a negative width: the quad reaches leftwards from
