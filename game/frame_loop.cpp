@@ -4,6 +4,7 @@
 #include "game/background.h"
 #include "game/game_context.h"
 #include "game/input_dispatch.h"
+#include "game/reduced_motion.h"
 #include "game/screens.h"
 #include "game/sparkles.h"
 #include "media/window/clock.h"
@@ -24,6 +25,7 @@ void runFrame() {
     drawLoadingScreen();
   } else {
     releaseLoadingPictures();  // the previous frame, the last to draw them, is on screen
+    settleTransitions();
     fillBackground();
     if (game.screenState == TitleZoomOut) game.hoverSparkles = false;
     if (game.screenState == NewGame) {
@@ -43,7 +45,7 @@ void runFrame() {
   if (game.loadingDone) drawPointer();
   game.window->flipBackBuffer(true, true);
 
-  game.scrollPhase += static_cast<float>(game.frameDelta) * 0.09f;
+  if (!reducedMotion()) game.scrollPhase += static_cast<float>(game.frameDelta) * 0.09f;
   if (game.scrollPhase > 72.0f) game.scrollPhase = 0.0f;
 }
 
