@@ -3,6 +3,7 @@
 #include "game/assets.h"
 #include "game/background.h"
 #include "game/game_context.h"
+#include "game/heap_trim.h"
 #include "game/input_dispatch.h"
 #include "game/reduced_motion.h"
 #include "game/screens.h"
@@ -44,6 +45,7 @@ void runFrame() {
   if (game.hoverSparkles) drawSparkles();
   if (game.loadingDone) drawPointer();
   game.window->flipBackBuffer(true, true);
+  trimHeapAtQuietMoments();
 
   if (!reducedMotion()) game.scrollPhase += static_cast<float>(game.frameDelta) * 0.09f;
   if (game.scrollPhase > 72.0f) game.scrollPhase = 0.0f;
