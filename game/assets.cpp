@@ -36,6 +36,8 @@ Picture* pictureFromPackage(const char* name) {
   PackageBytes bytes = packageEntry(name);
   Picture* picture = createPicture();
   picture->loadPictureFromMemory(name, bytes.data, bytes.size, true, true);
+  // The picture holds its own pixels now; the package's unpacked copy is not needed again.
+  game.resourcePackage->releaseResourceData(name);
   return picture;
 }
 
