@@ -18,15 +18,16 @@
 
 namespace {
 
-// Kibibytes of private memory, or -1 when the kernel does not tell.
-long privateKiB() {
+// Kibibytes of private memory (or of its dirty part alone, which does not move with the
+// libraries other programs happen to map), or -1 when the kernel does not tell.
+long privateKiB(bool dirtyOnly = false) {
   std::ifstream rollup("/proc/self/smaps_rollup");
   std::string line;
   long total = 0;
   bool found = false;
   while (std::getline(rollup, line)) {
     long value = 0;
-    if (std::sscanf(line.c_str(), "Private_Clean: %ld", &value) == 1 ||
+    if ((!dirtyOnly && std::sscanf(line.c_str(), "Private_Clean: %ld", &value) == 1) ||
         std::sscanf(line.c_str(), "Private_Dirty: %ld", &value) == 1) {
       total += value;
       found = true;
@@ -72,23 +73,28 @@ int main() {
     return 1;
   }
   driver.frames(20);
-  std::printf("after loading : %8.1f MiB private\n", privateKiB() / 1024.0);
+  std::printf("after loading : %8.1f MiB private, %.1f MiB dirty\n", privateKiB() / 1024.0,
+              privateKiB(true) / 1024.0);
   // The same game each time: level n is filled from seed 500 + n.
   game.puzzle.levelSeed = [] { return 500u + static_cast<uint32_t>(game.puzzle.level); };
-  long first = 0;
+  long first = 0, firstDirty = 0;
   for (int i = 1; i <= 10; ++i) {
     if (!playOneGame(driver)) {
       std::fprintf(stderr, "game %d got stuck\n", i);
       return 1;
     }
     const long now = privateKiB();
-    if (i == 1) first = now;
+    const long dirty = privateKiB(true);
+    if (i == 1) {
+      first = now;
+      firstDirty = dirty;
+    }
     const struct mallinfo2 heap = mallinfo2();
     std::printf(
-        "after game %2d : %8.1f MiB private (%+.2f MiB since the first), heap %.1f MiB in use "
-        "of %.1f MiB, %.1f MiB mapped\n",
-        i, now / 1024.0, (now - first) / 1024.0, heap.uordblks / 1048576.0, heap.arena / 1048576.0,
-        heap.hblkhd / 1048576.0);
+        "after game %2d : %6.1f MiB private (%+.2f since the first), %.1f dirty (%+.2f); heap "
+        "%.1f MiB in use of %.1f, %.1f mapped\n",
+        i, now / 1024.0, (now - first) / 1024.0, dirty / 1024.0, (dirty - firstDirty) / 1024.0,
+        heap.uordblks / 1048576.0, heap.arena / 1048576.0, heap.hblkhd / 1048576.0);
   }
   return 0;
 }
