@@ -26,6 +26,7 @@
 #include "bench/process_clock.h"
 #include "game/frame_loop.h"
 #include "game/game_context.h"
+#include "game/reduced_motion.h"
 #include "game/startup.h"
 #include "media/input/input.h"
 #include "media/tools/program_folder.h"
@@ -57,8 +58,26 @@ void printResidentNow(const char* when) {
     }
   }
   std::fclose(status);
-  std::printf("      resident %-17s: %6.1f MiB (anonymous %.1f, files %.1f, shared %.1f)\n", when,
-              values[0], values[1], values[2], values[3]);
+  // Private memory leaves out the pages of shared libraries that every GL program touches.
+  // A clean page of a library only this process maps counts as private too, so the dirty part
+  // is given alone as well: it does not move with what other programs have open.
+  double privateMiB = 0.0, dirtyMiB = 0.0;
+  if (FILE* rollup = std::fopen("/proc/self/smaps_rollup", "r")) {
+    while (std::fgets(line, sizeof line, rollup) != nullptr) {
+      long kib = 0;
+      if (std::sscanf(line, "Private_Clean: %ld", &kib) == 1) {
+        privateMiB += static_cast<double>(kib) / 1024.0;
+      } else if (std::sscanf(line, "Private_Dirty: %ld", &kib) == 1) {
+        privateMiB += static_cast<double>(kib) / 1024.0;
+        dirtyMiB += static_cast<double>(kib) / 1024.0;
+      }
+    }
+    std::fclose(rollup);
+  }
+  std::printf(
+      "      resident %-17s: %6.1f MiB (anonymous %.1f, files %.1f, shared %.1f), private "
+      "%.1f MiB (dirty %.1f)\n",
+      when, values[0], values[1], values[2], values[3], privateMiB, dirtyMiB);
 }
 
 SDL_Window* openBareWindow(SDL_GLContext& context) {
@@ -183,6 +202,12 @@ int runGame(double seconds) {
 
   while (game.screenState != TitleMenu) runFrame();
   gameScreen("title", window, seconds);
+  // The same title for a player who asked for reduced motion: the pattern stands still.
+  askReducedMotionForThisRun(true);
+  decideReducedMotion();
+  gameScreen("title, reduced motion", window, seconds);
+  askReducedMotionForThisRun(false);
+  decideReducedMotion();
   game.screenState = ModeSelect;
   gameScreen("mode select", window, seconds);
 

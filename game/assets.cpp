@@ -28,12 +28,16 @@ PackageBytes packageEntry(const char* name) {
   return bytes;
 }
 
+constexpr const char* kSplashEntry = "txsplash.tga";
+
 // The entry is fetched before the object is made: a missing entry raises the package's error
 // with nothing half-made left behind.
 Picture* pictureFromPackage(const char* name) {
   PackageBytes bytes = packageEntry(name);
   Picture* picture = createPicture();
   picture->loadPictureFromMemory(name, bytes.data, bytes.size, true, true);
+  // The picture holds its own pixels now; the package's unpacked copy is not needed again.
+  game.resourcePackage->releaseResourceData(name);
   return picture;
 }
 
@@ -107,6 +111,10 @@ Sound* loadMusicFromPackage(const char* name) {
   return sound;
 }
 
+void loadSplashPictureOnce() {
+  if (game.splashPicture == nullptr) game.splashPicture = pictureFromPackage(kSplashEntry);
+}
+
 void loadStartupPictures() {
   game.logoPicture = pictureFromPackage("logo.jpg");
   game.loadingPicture = pictureFromPackage("load.tga");
@@ -118,7 +126,11 @@ void runStagedLoader() {
       loadSpriteSheet();
       break;
     case 1:
-      game.splashPicture = pictureFromPackage("txsplash.tga");
+      // The splash picture waits for the exit screen (loadSplashPictureOnce). A package without
+      // it still fails here, while loading, with the package's own error: asking for the data
+      // of a name the package does not hold raises it.
+      if (game.resourcePackage->getResourceSize(kSplashEntry) == 0)
+        game.resourcePackage->getResourceData(kSplashEntry);
       break;
     case 2:
       game.backdropSound = effect("data/backdrop.ogg");

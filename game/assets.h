@@ -17,6 +17,11 @@ void runStagedLoader();
 // The last loading step; loadStep stays one past it once loading is complete.
 constexpr int32_t kLastLoadStep = 22;
 
+// The exit screen's full-screen splash picture, read from the package the first time the exit
+// screen draws rather than while loading: most runs never show it, and it is the largest
+// picture after the sprite sheet. Does nothing once loaded.
+void loadSplashPictureOnce();
+
 // Sets the thirteen effects to soundVolume and the music to musicVolume.
 void applyVolumes();
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "game/game_context.h"
+#include "game/reduced_motion.h"
+#include "game/settings_file.h"
 #include "online/online_config.h"
 
 namespace {
@@ -32,6 +34,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       line.windowed = true;
       continue;
     }
+    if (arg == "--reduced-motion") {
+      line.reducedMotion = true;
+      continue;
+    }
     const std::string server = "--score-server";
     if (arg == server || arg.rfind(server + "=", 0) == 0) {
       std::string value;
@@ -56,6 +62,7 @@ std::string commandLineHelp() {
          "Tessellix, a tile puzzle played with the mouse.\n"
          "\n"
          "  --windowed                start in a window instead of full screen\n"
+         "  --reduced-motion          keep the title still and show transitions at their end\n"
          "  --score-server HOST:PORT  post online scores to this score server and open its\n"
          "                            web pages (default " +
          std::string(kScoreServerHost) + ":" + std::to_string(kScoreServerPort) +
@@ -79,6 +86,8 @@ int applyCommandLine(const CommandLine& line) {
     case CommandLine::Action::Play:
       break;
   }
+  chooseWindowForThisRun(line.windowed);
+  askReducedMotionForThisRun(line.reducedMotion);
   if (line.windowed) game.fullScreen = false;
   if (!line.scoreServerHost.empty()) setScoreServer(line.scoreServerHost, line.scoreServerPort);
   return -1;

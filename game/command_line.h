@@ -3,13 +3,14 @@
 #include <string>
 
 // The game's command line:
-//   tessellix [--windowed] [--score-server HOST:PORT]
+//   tessellix [--windowed] [--reduced-motion] [--score-server HOST:PORT]
 //   tessellix --help | --version
 // Options are read before anything else starts; a bad one ends the program with status 2.
 struct CommandLine {
   enum class Action { Play, Help, Version, Error };
   Action action = Action::Play;
   bool windowed = false;        // start in a window instead of full screen
+  bool reducedMotion = false;   // still title pattern, transitions shown at their end
   std::string scoreServerHost;  // empty: the built-in score server
   int scoreServerPort = 0;
   std::string error;  // what was wrong, for Action::Error

@@ -3,7 +3,9 @@
 #include "game/assets.h"
 #include "game/background.h"
 #include "game/game_context.h"
+#include "game/heap_trim.h"
 #include "game/input_dispatch.h"
+#include "game/reduced_motion.h"
 #include "game/saved_game.h"
 #include "game/screens.h"
 #include "game/sparkles.h"
@@ -29,6 +31,7 @@ void runFrame() {
     drawLoadingScreen();
   } else {
     releaseLoadingPictures();  // the previous frame, the last to draw them, is on screen
+    settleTransitions();
     fillBackground();
     if (game.screenState == TitleZoomOut) game.hoverSparkles = false;
     if (game.screenState == NewGame) {
@@ -47,8 +50,9 @@ void runFrame() {
   if (game.hoverSparkles) drawSparkles();
   if (game.loadingDone) drawPointer();
   game.window->flipBackBuffer(true, true);
+  trimHeapAtQuietMoments();
 
-  game.scrollPhase += static_cast<float>(game.frameDelta) * 0.09f;
+  if (!reducedMotion()) game.scrollPhase += static_cast<float>(game.frameDelta) * 0.09f;
   if (game.scrollPhase > 72.0f) game.scrollPhase = 0.0f;
 }
 

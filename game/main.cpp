@@ -5,12 +5,14 @@
 #include "game/command_line.h"
 #include "game/frame_loop.h"
 #include "game/game_context.h"
+#include "game/reduced_motion.h"
 #include "game/startup.h"
 #include "media/tools/system_dialogs.h"
 
 int main(int argc, char** argv) {
   const int status = applyCommandLine(parseCommandLine(argc, argv));
   if (status >= 0) return status;
+  readDesktopMotionSetting();
   try {
     if (!startUp()) return 1;
     runFrameLoop();

@@ -7,7 +7,9 @@
 #include "game/assets.h"
 #include "game/game_context.h"
 #include "game/player_file.h"
+#include "game/reduced_motion.h"
 #include "game/saved_game.h"
+#include "game/settings_file.h"
 #include "game/sparkles.h"
 #include "media/input/input.h"
 #include "media/package/resource_package.h"
@@ -34,6 +36,8 @@ ResourcePackage* openResourcePackage() {
 
 bool startUp() {
   initProgramFolder();
+  loadSettings();
+  decideReducedMotion();
   game.window = createRenderWindow(2, false);
   if (!game.window->createWindow(1024, 768, 32, !game.fullScreen, "Tessellix")) {
     std::string reason = std::string("The game window could not be opened: ") + lastPlatformError();

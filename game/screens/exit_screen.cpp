@@ -1,5 +1,6 @@
 #include "game/screens/exit_screen.h"
 
+#include "game/assets.h"
 #include "game/game_context.h"
 #include "game/ui/button.h"
 #include "game/web_pages.h"
@@ -15,6 +16,7 @@ constexpr Button kGamePageButton{{750, 710, 927, 765}, 737, 697};
 
 void drawExitScreen() {
   // The whole screen is the splash picture; its artwork holds the two buttons.
+  loadSplashPictureOnce();
   game.splashPicture->blitNoBlend(0, 0, 1024, 768, 0, 0, false, false);
 }
 

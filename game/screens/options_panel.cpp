@@ -3,6 +3,7 @@
 #include "game/assets.h"
 #include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
+#include "game/settings_file.h"
 #include "game/ui/button.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
@@ -56,25 +57,30 @@ void settingsInput(int x, int y) {
     // A switch the window refuses leaves the setting toggled all the same.
     game.window->setFullScreen(game.fullScreen);
     game.clickLatch = true;
+    rememberFullScreen();
   } else if (x >= kBarLeft && x <= kBarRight) {
     if (isPressedOn(kSoundBar, x, y)) {
       game.soundVolume = volumeAt(x);
       game.clickLatch = true;
       applyVolumes();
+      rememberVolumes();
       playGroupSelect();  // at the new volume, as a sample of it
     } else if (isPressedOn(kMusicBar, x, y)) {
       game.musicVolume = volumeAt(x);
       game.clickLatch = true;
       applyVolumes();
+      rememberVolumes();
     }
   } else if (isPressedOn(kSoundIcon, x, y)) {
     game.soundVolume = 0;
     game.clickLatch = true;
     applyVolumes();
+    rememberVolumes();
   } else if (isPressedOn(kMusicIcon, x, y)) {
     game.musicVolume = 0;
     game.clickLatch = true;
     applyVolumes();
+    rememberVolumes();
   }
 }
 

@@ -81,6 +81,11 @@ std::vector<std::string> ResourcePackage::getEntryNames() const {
   return names;
 }
 
+void ResourcePackage::releaseResourceData(const char* name) {
+  const auto found = entryByName.find(name);
+  if (found != entryByName.end()) found->second->data.reset();
+}
+
 const void* ResourcePackage::getResourceData(const char* name) {
   const auto found = entryByName.find(name);
   if (found == entryByName.end()) {

@@ -44,6 +44,11 @@ class ResourcePackage {
   // ResourcePackageError. Names are matched exactly against the lower-cased directory names.
   const void* getResourceData(const char* name);
 
+  // Frees the unpacked bytes of an entry whose reader has made its own copy (a decoded
+  // picture); the next getResourceData reads and inflates it again. Pointers it gave for that
+  // entry are no longer valid. A name the package does not hold is ignored.
+  void releaseResourceData(const char* name);
+
   uint32_t getEntryCount() const { return entryCount; }
   // The distinct entry names, in name order.
   std::vector<std::string> getEntryNames() const;

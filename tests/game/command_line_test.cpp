@@ -72,11 +72,19 @@ TEST(CommandLine, ParsesEachOption) {
   }
 }
 
+TEST(CommandLine, ReducedMotionIsAFlagOfItsOwn) {
+  EXPECT_TRUE(parse({"--reduced-motion"}).reducedMotion);
+  EXPECT_TRUE(parse({"--windowed", "--reduced-motion"}).reducedMotion);
+  EXPECT_FALSE(parse({"--windowed"}).reducedMotion);
+  EXPECT_EQ(parse({"--reduced-motion=yes"}).action, Action::Error);
+}
+
 TEST(CommandLine, EarlyActionsExitWithTheirStatus) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(applyCommandLine(parse({"--help"})), 0);
   const std::string help = testing::internal::GetCapturedStdout();
-  for (const char* option : {"--windowed", "--score-server HOST:PORT", "--help", "--version"})
+  for (const char* option :
+       {"--windowed", "--reduced-motion", "--score-server HOST:PORT", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 
   testing::internal::CaptureStdout();

@@ -128,8 +128,8 @@ TEST(LoadingScreen, LeavesEveryAssetLoadedWithItsVolumeAndTheMusicPlaying) {
 
   ASSERT_NE(game.spriteSheet, nullptr);
   EXPECT_EQ(game.spriteSheet->getWidth(), 2048.0f);
-  ASSERT_NE(game.splashPicture, nullptr);
-  EXPECT_GE(game.splashPicture->getWidth(), 1024.0f);
+  // The splash picture waits for the exit screen.
+  EXPECT_EQ(game.splashPicture, nullptr);
 
   Sound* const effects[] = {
       game.backdropSound,   game.whistleSound, game.whopspltSound,    game.bloopSound,

@@ -4,6 +4,7 @@
 
 #include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
+#include "media/picture/picture.h"
 #include "media/window/clock.h"
 #include "media/window/render_window.h"
 #include "tests/support/counting_sound.h"
@@ -106,6 +107,9 @@ TEST_F(TitleMenuTest, QuitLeavesTheLatchClearAndAHeldPressActsOnTheExitScreen) {
   EXPECT_EQ(game.screenState, ExitScreen);
   driver.pointAt(600, 720);
   driver.frame();
+  // Its splash picture is read when the exit screen first draws.
+  ASSERT_NE(game.splashPicture, nullptr);
+  EXPECT_GE(game.splashPicture->getWidth(), 1024.0f);
   EXPECT_TRUE(game.window->isQuitRequested());
 }
 

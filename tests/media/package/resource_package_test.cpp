@@ -106,6 +106,28 @@ TEST_F(ResourcePackageTest, DataIsReadOnceAndStaysValid) {
   EXPECT_EQ(package.getResourceSize("big.bin"), big.size());
 }
 
+TEST_F(ResourcePackageTest, ReleasedDataIsReadAgainOnTheNextRequest) {
+  std::vector<uint8_t> big(50000);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 13 + i / 97);
+  const std::string path = writePackage(rawPackage({{"pic.tga", big}, {"keep.ogg", big}}));
+  ResourcePackage package(path.c_str());
+  const void* kept = package.getResourceData("keep.ogg");
+  ASSERT_NE(package.getResourceData("pic.tga"), nullptr);
+  package.releaseResourceData("pic.tga");
+  package.releaseResourceData("not-there.bin");  // ignored
+  const void* again = package.getResourceData("pic.tga");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(std::memcmp(again, big.data(), big.size()), 0);
+  // The other entry keeps its bytes where they were.
+  EXPECT_EQ(package.getResourceData("keep.ogg"), kept);
+
+  // Released with the file gone: the next request has to read the file, and says it cannot.
+  package.releaseResourceData("pic.tga");
+  std::filesystem::remove(path);
+  EXPECT_THROW(package.getResourceData("pic.tga"), std::ios_base::failure);
+  EXPECT_EQ(package.getResourceData("keep.ogg"), kept);
+}
+
 // Entries whose data cannot be had give nothing on every request, and good entries beside them
 // still load.
 TEST_F(ResourcePackageTest, DamagedEntriesGiveNoData) {

@@ -1,0 +1,24 @@
+#include "game/heap_trim.h"
+
+#include <malloc.h>
+
+#include "game/game_context.h"
+
+namespace {
+
+bool loadingTrimmed = false;
+int32_t previousScreen = -1;
+
+}  // namespace
+
+void trimHeapAtQuietMoments() {
+  bool quiet = false;
+  if (game.loadingDone != loadingTrimmed) {
+    // A new run (tests start the game again in one process) trims after its loading as well.
+    quiet = game.loadingDone;
+    loadingTrimmed = game.loadingDone;
+  }
+  if (previousScreen == Playing && game.screenState != Playing) quiet = true;
+  previousScreen = game.screenState;
+  if (quiet) malloc_trim(0);
+}
