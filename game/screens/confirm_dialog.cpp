@@ -27,8 +27,6 @@ void drawUploadQuestion() {
   fillRect(300, 345, 724, 390, 0.0f, 0.0f, 0.0f, 1.0f);
   const std::string name(game.playerName, strnlen(game.playerName, kPlayerNameMaxLength));
   game.fontBlue24->drawString(name.c_str(), 305, 345, 0.0f);
-  // The name in the box can be corrected as on the name entry; Enter sends.
-  editPlayerName();
 }
 
 // Yes to the quit question: the game is left where it stands and its score is kept nowhere.

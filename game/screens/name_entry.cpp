@@ -117,7 +117,6 @@ void concludeGame() {
   PuzzleState& puzzle = game.puzzle;
   if (qualifies(game.highScores, puzzle.gameMode, puzzle.score)) {
     puzzle.nameEntryActive = true;
-    drawNameEntry();
     return;
   }
   clearNewMarks(game.highScores, puzzle.gameMode);
@@ -133,6 +132,5 @@ void drawNameEntry() {
   fillRect(300, 355, 724, 400, 0.0f, 0.0f, 0.0f, 1.0f);
   const std::string name(game.playerName, nameLength());
   game.fontBlue24->drawString(name.c_str(), 305, 355, 0.0f);
-  editPlayerName();
   game.fontBlue16->drawStringCentered("Press <ENTER> to submit...", 0, 1024, 410, 0.0f);
 }
