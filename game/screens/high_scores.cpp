@@ -50,7 +50,7 @@ void drawHighScores() {
   for (int i = 0; i < kHighScoresPerMode; ++i)
     drawRow(game.highScores.entries[mode - 1][i], 250 + 35 * i);
 
-  drawSpriteText("Click to continue...", 280, 685, 2, false);
+  drawSpriteText("Click to continue...", 280, 685, kMessageSet, false);
   if (game.askUpload) drawConfirmDialog();
 }
 

@@ -3,7 +3,6 @@
 #include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
 #include "game/screens.h"
-#include "game/sparkles.h"
 #include "game/ui/button.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
@@ -52,11 +51,6 @@ void startGameInMode(int mode) {
   switchMusicTrack("theme2.ogg");
 }
 
-void leaveSparkles() {
-  resetSparkles();
-  hideSparkles();
-}
-
 }  // namespace
 
 void updateModeSelect() {
@@ -92,7 +86,7 @@ void modeSelectInput(int x, int y) {
           break;
       }
     }
-    leaveSparkles();
+    leaveButtons();
   } else if (kBackBar.contains(x, y)) {
     if (isPressedOn(kBackBar, x, y)) {
       game.screenState = IntroLogo;
@@ -100,6 +94,6 @@ void modeSelectInput(int x, int y) {
       game.clickLatch = true;
     }
   } else {
-    leaveSparkles();
+    leaveButtons();
   }
 }

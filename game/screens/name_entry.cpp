@@ -7,6 +7,7 @@
 #include "game/game_context.h"
 #include "game/player_file.h"
 #include "game/screens/confirm_dialog.h"
+#include "game/ui/dialog.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
@@ -126,11 +127,9 @@ void concludeGame() {
 }
 
 void drawNameEntry() {
-  blitSpriteZoomed(sheet::kDialogPanel, 260, 226, 1.0f, 1.0f);
+  drawDimmedPanel();
   blitSprite(sheet::kNameEntryHeading, 290, 200);
-  drawSpriteText("Input your name:", 512, 310, 2, true);
-  fillRect(300, 355, 724, 400, 0.0f, 0.0f, 0.0f, 1.0f);
-  const std::string name(game.playerName, nameLength());
-  game.fontBlue24->drawString(name.c_str(), 305, 355, 0.0f);
+  drawSpriteText("Input your name:", 512, 310, kMessageSet, true);
+  drawNameBox(355);
   game.fontBlue16->drawStringCentered("Press <ENTER> to submit...", 0, 1024, 410, 0.0f);
 }

@@ -57,21 +57,21 @@ void drawBlocks() {
     const BoardCell& cell = board.cells[i];
     if (cell.colour == 0) continue;
     blitSpriteZoomed(sheet::blockRect(game.puzzle.gameMode, cell.colour), cell.x1, cell.y1,
-                     cell.zoom, cell.alpha);
+                     cell.zoom, 1.0f);
   }
 }
 
 void drawScore() {
-  drawSpriteText("Score", 200, 675, 1, true);
-  drawSpriteText(formatThousands(game.puzzle.score), 200, 715, 2, true);
+  drawSpriteText("Score", 200, 675, kLabelSet, true);
+  drawSpriteText(formatThousands(game.puzzle.score), 200, 715, kMessageSet, true);
 }
 
 void drawNeeded() {
-  drawSpriteText("Needed", 550, 675, 1, true);
+  drawSpriteText("Needed", 550, 675, kLabelSet, true);
   const int32_t remaining = remainingToRemove(game.puzzle);
   const std::string text = formatThousands(static_cast<uint32_t>(remaining)) + " of " +
                            formatThousands(static_cast<uint32_t>(game.puzzle.needed));
-  drawSpriteText(text, 550, 715, 2, true);
+  drawSpriteText(text, 550, 715, kMessageSet, true);
 }
 
 // "LEVEL" down the left edge, then the level's first four characters one under another.

@@ -7,7 +7,6 @@
 #include "game/game_context.h"
 #include "game/screens/intro.h"
 #include "game/screens/options_panel.h"
-#include "game/sparkles.h"
 #include "game/ui/button.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
@@ -168,8 +167,7 @@ void columnInput(int x, int y) {
     }
   }
   if (!onButton) {
-    resetSparkles();
-    hideSparkles();
+    leaveButtons();
   }
   if (game.titlePage != game.lastTitlePage) {
     game.bloopSound->playSample();
@@ -242,11 +240,10 @@ void titleMenuInput(int x, int y) {
   } else if (kHomePageLink.contains(x, y) && !game.clickLatch) {
     if (isMouseButtonDown()) {
       game.clickLatch = true;
-      openWebPage(1);
+      openWebPage(kHomePage);
     }
   } else if (!modeArrowInput(x, y)) {
-    resetSparkles();
-    hideSparkles();
+    leaveButtons();
   }
   if (!isMouseButtonDown()) game.clickLatch = false;
 }
