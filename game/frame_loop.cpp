@@ -33,14 +33,11 @@ void runFrame() {
     releaseLoadingPictures();  // the previous frame, the last to draw them, is on screen
     settleTransitions();
     fillBackground();
-    if (game.screenState == TitleZoomOut) game.hoverSparkles = false;
-    if (game.screenState == NewGame) {
-      setUpNewGame();
-      game.screenState = Playing;
-    } else {
-      ScreenDraw draw = screenHandlers(game.screenState).draw;
-      if (draw != nullptr) draw();
-    }
+    const ScreenHandlers& screen = screenHandlers(game.screenState);
+    if (screen.update != nullptr) screen.update();
+    if (screen.draw != nullptr) screen.draw();
+    if (screen.advance != nullptr) screen.advance();
+    if (screen.overlay != nullptr) screen.overlay();
   }
   if (game.loadingDone && !game.musicStarted) {
     startTitleMusic();

@@ -151,6 +151,9 @@ struct GameContext {
   float slide = 20.0f;
   int32_t introButton = 0;
   float panelZoom = 1.0f;
+
+  // Mode select: the panel the pointer rests on (0..2), or -1.
+  int32_t hoveredModePanel = -1;
 };
 
 extern GameContext game;

@@ -1,7 +1,7 @@
 #include "game/screens.h"
 
+#include "game/frame_loop.h"
 #include "game/game_context.h"
-#include "game/screens/confirm_dialog.h"
 #include "game/screens/exit_screen.h"
 #include "game/screens/high_scores.h"
 #include "game/screens/intro.h"
@@ -13,30 +13,38 @@
 
 namespace {
 
+// The new-game state draws nothing: it sets the game up, and the next frame is play.
+void advanceNewGame() {
+  setUpNewGame();
+  game.screenState = Playing;
+}
+
 ScreenHandlers makeTable(int state) {
   switch (state) {
     case IntroPanel:
-      return {drawIntroPanel, nullptr};
+      return {nullptr, drawIntroPanel, advanceIntroPanel, nullptr, nullptr};
     case IntroLogo:
-      return {drawIntroLogo, nullptr};
+      return {nullptr, drawIntroLogo, advanceIntroLogo, nullptr, nullptr};
     case IntroButtons:
-      return {drawIntroButtons, nullptr};
+      return {nullptr, drawIntroButtons, advanceIntroButtons, nullptr, nullptr};
     case TitleMenu:
-      return {drawTitleMenu, titleMenuInput};
+      return {updateTitleMenu, drawTitleMenu, advanceTitleMenu, nullptr, titleMenuInput};
     case TitleZoomOut:
-      return {drawTitleZoomOut, titleMenuInput};
+      return {updateTitleZoomOut, drawTitleZoomOut, advanceTitleZoomOut, nullptr, titleMenuInput};
     case ModeSlideIn:
-      return {drawModeSlideIn, titleMenuInput};
+      return {nullptr, drawModeSlideIn, advanceModeSlideIn, nullptr, titleMenuInput};
     case ModeSelect:
-      return {drawModeSelect, modeSelectInput};
+      return {updateModeSelect, drawModeSelect, nullptr, nullptr, modeSelectInput};
+    case NewGame:
+      return {nullptr, nullptr, advanceNewGame, nullptr, nullptr};
     case Playing:
-      return {drawPlayScreen, playInput};
+      return {nullptr, drawPlayScreen, advancePlayScreen, drawPlayOverlays, playInput};
     case HighScores:
-      return {drawHighScores, confirmDialogInput};
-    case ExitScreen:
-      return {drawExitScreen, exitScreenInput};
+      return {updateHighScores, drawHighScores, nullptr, nullptr, highScoresInput};
     case OnlineScores:
-      return {drawOnlineScores, onlineScoresInput};
+      return {nullptr, drawOnlineScores, nullptr, nullptr, onlineScoresInput};
+    case ExitScreen:
+      return {nullptr, drawExitScreen, nullptr, nullptr, exitScreenInput};
     default:
       return {};
   }

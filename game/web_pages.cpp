@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/game_context.h"
-#include "game/ui/sprite_text.h"
 #include "media/tools/system_dialogs.h"
 #include "media/window/render_window.h"
 #include "online/online_config.h"
@@ -17,14 +16,13 @@ void openWebPage(int page) {
   // open some other page.
   std::string address = webSiteRoot();
   switch (page) {
-    case 1:
+    case kHomePage:
       break;
-    case 2:
+    case kGamePage:
       address += "/games/tessellix";
       break;
-    case 3:
-      address +=
-          "/scores.php?gid=tsx&d=" + formatThousands(static_cast<uint32_t>(game.puzzle.gameMode));
+    case kOnlineScorePage:
+      address += "/scores.php?gid=tsx&d=" + std::to_string(game.puzzle.gameMode);
       break;
     default:
       return;

@@ -10,7 +10,7 @@ void setBoardGeometry(Board& board) {
 }
 
 void resetBoardCells(Board& board) {
-  for (BoardCell& cell : board.cells) cell = BoardCell{0, 0, 0, 0, 0, false, 1.0f, 1.0f};
+  for (BoardCell& cell : board.cells) cell = BoardCell{0, 0, 0, 0, 0, false, 1.0f};
   for (int r = 0; r < board.rows; ++r) {
     for (int j = 0; j < board.columns; ++j) {
       BoardCell& cell = board.cells[r * board.columns + j];

@@ -12,7 +12,6 @@ struct BoardCell {
   int32_t colour;          // 0 = empty, 1..6 = the block's colour id
   int32_t x1, y1, x2, y2;  // screen rectangle of the position, bounds inclusive
   bool marked;             // belongs to the selected group
-  float alpha;             // opacity the block is drawn with; always 1.0
   float zoom;              // 1.0 normally; counts down from 0.9 while the block vanishes
 };
 
@@ -31,7 +30,7 @@ struct Board {
 // The dimensions every game uses: 10 by 10 cells of 60 pixels with the top-left cell at (212, 35).
 void setBoardGeometry(Board& board);
 
-// Clears all 600 records (empty, unmarked, alpha and zoom 1.0) and computes the rectangles of the
+// Clears all 600 records (empty, unmarked, zoom 1.0) and computes the rectangles of the
 // cells in use.
 void resetBoardCells(Board& board);
 

@@ -8,7 +8,6 @@ void fillBoardWith(Board& board, int colourCount, RuntimeRandom& random) {
     BoardCell& cell = board.cells[i];
     cell.colour = 0;
     cell.marked = false;
-    cell.alpha = 1.0f;
     cell.zoom = 1.0f;
   }
   int remaining = board.cellCount;

@@ -7,7 +7,7 @@
 
 // Fills the cells in use with random pairs of colours 1..colourCount drawn from `random`:
 // each pair picks a colour, then two of the still empty cells. Every colour thus occurs an even
-// number of times (possibly not at all). Marks are cleared and alpha and zoom reset to 1.0.
+// number of times (possibly not at all). Marks are cleared and zoom reset to 1.0.
 void fillBoardWith(Board& board, int colourCount, RuntimeRandom& random);
 
 // The level filling: seeds state.random from state.levelSeed (the calendar time in whole seconds

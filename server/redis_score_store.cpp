@@ -53,6 +53,11 @@ elseif now - last >= tonumber(ARGV[2]) then
 end
 )lua";
 
+// The Lua call that reads a list's best kTopListLength, for the list `list`.
+std::string topRows(const std::string& list) {
+  return "redis.call('ZRANGE', " + list + ", 0, " + std::to_string(kTopListLength - 1) + ")";
+}
+
 // One submission. KEYS: purge, list 1..3, sequence. ARGV: now, interval, mode, score part,
 // row part. Returns the position, the list's size, the last purge and the best twenty.
 const std::string kSubmitScript = std::string(kPurgeStep) + R"lua(
@@ -61,8 +66,7 @@ local id = redis.call('INCR', KEYS[5])
 local member = ARGV[4] .. string.format('%016x', id) .. ARGV[5]
 redis.call('ZADD', list, 0, member)
 return {redis.call('ZRANK', list, member) + 1, redis.call('ZCARD', list), last,
-        redis.call('ZRANGE', list, 0, 19)}
-)lua";
+        )lua" + topRows("list") + "}\n";
 
 // Many submissions. KEYS as above; ARGV: now, interval, then mode, score part and row part of
 // each.
@@ -77,9 +81,8 @@ return 1
 
 // One list's best twenty, after a purge that is due. KEYS: purge, list 1..3. ARGV: now,
 // interval, mode. Returns the last purge and the rows.
-const std::string kTopScript = std::string(kPurgeStep) + R"lua(
-return {last, redis.call('ZRANGE', KEYS[1 + tonumber(ARGV[3])], 0, 19)}
-)lua";
+const std::string kTopScript =
+    std::string(kPurgeStep) + "return {last, " + topRows("KEYS[1 + tonumber(ARGV[3])]") + "}\n";
 
 const std::string* const kScripts[3] = {&kSubmitScript, &kSeedScript, &kTopScript};
 enum Script { SubmitScript, SeedScript, TopScript };
@@ -291,7 +294,7 @@ RedisScoreStore::Reply RedisScoreStore::runScript(
 }
 
 std::optional<SubmitResult> RedisScoreStore::submit(const Submission& submission) {
-  if (submission.mode < 1 || submission.mode > 3) return std::nullopt;
+  if (!isGameMode(submission.mode)) return std::nullopt;
   const Reply reply = runScript(
       SubmitScript, {"5", kPurgeKey, kListKeys[0], kListKeys[1], kListKeys[2], kSequenceKey,
                      std::to_string(nowSeconds()), std::to_string(kPurgeIntervalSeconds),
@@ -324,7 +327,7 @@ bool RedisScoreStore::insertMany(const std::vector<Submission>& submissions) {
                                      std::to_string(kPurgeIntervalSeconds)};
     for (size_t i = start; i < submissions.size() && i < start + kSeedBatch; ++i) {
       const Submission& s = submissions[i];
-      if (s.mode < 1 || s.mode > 3) return false;
+      if (!isGameMode(s.mode)) return false;
       call.push_back(std::to_string(s.mode));
       call.push_back(scorePart(s.score));
       call.push_back(rowPart(s.level, s.name));
@@ -335,13 +338,13 @@ bool RedisScoreStore::insertMany(const std::vector<Submission>& submissions) {
 }
 
 int64_t RedisScoreStore::count(int mode) {
-  if (mode < 1 || mode > 3) return 0;
+  if (!isGameMode(mode)) return 0;
   const Reply reply = command({"ZCARD", kListKeys[mode - 1]});
   return reply->type == REDIS_REPLY_INTEGER ? reply->integer : 0;
 }
 
 std::vector<ListedScore> RedisScoreStore::top(int mode) {
-  if (mode < 1 || mode > 3) return {};
+  if (!isGameMode(mode)) return {};
   const Reply reply =
       runScript(TopScript, {"4", kPurgeKey, kListKeys[0], kListKeys[1], kListKeys[2],
                             std::to_string(nowSeconds()), std::to_string(kPurgeIntervalSeconds),

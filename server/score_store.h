@@ -77,3 +77,9 @@ std::string formatPurgeDate(int64_t secondsSinceEpoch);
 // How long a list lasts between purges, and how many of its best a reply carries.
 inline constexpr int64_t kPurgeIntervalSeconds = 7 * 24 * 60 * 60;
 inline constexpr int kTopListLength = 20;
+
+// The game modes a score can be kept under: 1 to kModeCount.
+inline constexpr int kModeCount = 3;
+inline constexpr bool isGameMode(int mode) {
+  return mode >= 1 && mode <= kModeCount;
+}

@@ -57,7 +57,9 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, Clock clock)
     insert_ =
         prepare("INSERT INTO scores(mode, name, level, score, posted) VALUES(?1, ?2, ?3, ?4, ?5)");
     top_ = prepare(
-        "SELECT name, level, score FROM scores WHERE mode = ?1 ORDER BY score DESC, id LIMIT 20");
+        ("SELECT name, level, score FROM scores WHERE mode = ?1 ORDER BY score DESC, id LIMIT " +
+         std::to_string(kTopListLength))
+            .c_str());
 
     sqlite3_stmt* purged = prepare("SELECT value FROM settings WHERE key = 'last_purge'");
     const bool known = sqlite3_step(purged) == SQLITE_ROW;
@@ -139,7 +141,7 @@ void SqliteScoreStore::loadIndexes() {
   sqlite3_stmt* all = prepare("SELECT mode, id, score FROM scores");
   while (sqlite3_step(all) == SQLITE_ROW) {
     const int mode = sqlite3_column_int(all, 0);
-    if (mode < 1 || mode > 3) continue;
+    if (!isGameMode(mode)) continue;
     ranks_[mode - 1].insert(static_cast<uint32_t>(sqlite3_column_int64(all, 2)),
                             sqlite3_column_int64(all, 1));
   }
@@ -199,7 +201,7 @@ std::vector<ListedScore> SqliteScoreStore::topOf(int mode) {
 }
 
 std::optional<SubmitResult> SqliteScoreStore::submit(const Submission& submission) {
-  if (submission.mode < 1 || submission.mode > 3) return std::nullopt;
+  if (!isGameMode(submission.mode)) return std::nullopt;
   std::lock_guard lock(mutex_);
   purgeIfDue();
   int64_t id = 0;
@@ -241,7 +243,7 @@ bool SqliteScoreStore::insertMany(const std::vector<Submission>& submissions) {
   }
   for (const Submission& submission : submissions) {
     int64_t id = 0;
-    if (submission.mode < 1 || submission.mode > 3 || !insertRow(submission, now, &id)) {
+    if (!isGameMode(submission.mode) || !insertRow(submission, now, &id)) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
@@ -265,13 +267,13 @@ bool SqliteScoreStore::insertMany(const std::vector<Submission>& submissions) {
 }
 
 int64_t SqliteScoreStore::count(int mode) {
-  if (mode < 1 || mode > 3) return 0;
+  if (!isGameMode(mode)) return 0;
   std::lock_guard lock(mutex_);
   return ranks_[mode - 1].size();
 }
 
 std::vector<ListedScore> SqliteScoreStore::top(int mode) {
-  if (mode < 1 || mode > 3) return {};
+  if (!isGameMode(mode)) return {};
   std::lock_guard lock(mutex_);
   purgeIfDue();
   auto& cached = topCache_[mode - 1];

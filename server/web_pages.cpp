@@ -53,7 +53,7 @@ std::string page(const std::string& title, const std::string& content) {
 
 std::string modeLinks(int current) {
   std::string links = "<nav class=\"modes\">";
-  for (int mode = 1; mode <= 3; ++mode) {
+  for (int mode = 1; mode <= kModeCount; ++mode) {
     const std::string n = std::to_string(mode);
     links += "<a href=\"/scores.php?gid=tsx&amp;d=" + n + "\"" +
              (mode == current ? " class=\"current\" aria-current=\"page\"" : "") + ">Mode " + n +
@@ -135,6 +135,7 @@ std::string scoresPage(ScoreStore& store, const std::string& mode) {
                   "<th class=\"number level\">Level</th><th class=\"number\">Score</th></tr>"
                   "</thead>\n"
                   "<tbody>\n" +
-                  rows + "</tbody>\n</table>\n<p class=\"note\">List is purged weekly - Last Purge: " +
+                  rows +
+                  "</tbody>\n</table>\n<p class=\"note\">List is purged weekly - Last Purge: " +
                   store.lastPurgeDate() + "</p>\n");
 }

@@ -9,6 +9,7 @@
 #include "game/saved_game.h"
 #include "game/screens/name_entry.h"
 #include "game/ui/button.h"
+#include "game/ui/dialog.h"
 #include "game/ui/sprite_blit.h"
 #include "media/text/truetype_text.h"
 #include "online/net_online_scores.h"
@@ -16,21 +17,15 @@
 
 namespace {
 
-const Button kYes{{296, 412, 500, 455}, 285, 396};
-const Button kNo{{529, 412, 735, 455}, 517, 396};
-
-void playGroupSelect() {
-  playRuleSound(game.puzzle, RuleSound::GroupSelect);
-}
+const LabelledButton kYes{kRowLeftButton,   kRowLeftX, kRowButtonY,
+                          sheet::kLabelYes, 365,       kRowLabelY};
+const LabelledButton kNo{kRowRightButton, kRowRightX, kRowButtonY,
+                         sheet::kLabelNo, 610,        kRowLabelY};
 
 void drawUploadQuestion() {
   game.fontNavy24->drawParagraph("Would you like to upload your score to the web?", 283, 740, 247,
                                  2, 0.0f);
-  fillRect(300, 345, 724, 390, 0.0f, 0.0f, 0.0f, 1.0f);
-  const std::string name(game.playerName, strnlen(game.playerName, kPlayerNameMaxLength));
-  game.fontBlue24->drawString(name.c_str(), 305, 345, 0.0f);
-  // The name in the box can be corrected as on the name entry; Enter sends.
-  editPlayerName();
+  drawNameBox(345);
 }
 
 // Yes to the quit question: the game is left where it stands and its score is kept nowhere.
@@ -43,12 +38,12 @@ void abandonGame() {
   game.puzzle.nameEntryActive = false;
   game.confirmQuit = false;
   forgetSavedGame();
-  playGroupSelect();
+  playClickSound();
 }
 
 void declineUpload() {
   game.askUpload = false;
-  playGroupSelect();
+  playClickSound();
   game.screenState = ModeSelect;
 }
 
@@ -74,18 +69,15 @@ void acceptUpload() {
 }
 
 void drawConfirmDialog() {
-  darkenScreen();
-  blitSpriteZoomed(sheet::kDialogPanel, 260, 226, 1.0f, 1.0f);
+  drawDimmedPanel();
   if (game.confirmQuit) {
     game.fontNavy24->drawParagraph("Are you sure you want to quit the current game?", 283, 740, 269,
                                    2, 0.0f);
   } else if (game.askUpload) {
     drawUploadQuestion();
   }
-  blitSprite(sheet::kButton, 294, 408);
-  blitSprite(sheet::kLabelYes, 365, 418);
-  blitSprite(sheet::kButton, 529, 408);
-  blitSprite(sheet::kLabelNo, 610, 418);
+  drawLabelledButton(kYes);
+  drawLabelledButton(kNo);
 }
 
 void confirmDialogInput(int x, int y) {
@@ -98,7 +90,7 @@ void confirmDialogInput(int x, int y) {
         abandonGame();
       } else {
         acceptUpload();
-        playGroupSelect();
+        playClickSound();
       }
       return;
     case ButtonEvent::Hovered:
@@ -110,7 +102,7 @@ void confirmDialogInput(int x, int y) {
     case ButtonEvent::Pressed:
       if (game.confirmQuit) {
         game.confirmQuit = false;
-        playGroupSelect();
+        playClickSound();
       } else {
         declineUpload();
       }

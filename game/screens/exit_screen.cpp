@@ -25,7 +25,7 @@ void exitScreenInput(int x, int y) {
   if (updateButton(kExitButton, x, y) == ButtonEvent::Pressed) {
     game.window->requestQuit();
   } else if (updateButton(kGamePageButton, x, y) == ButtonEvent::Pressed) {
-    openWebPage(2);
+    openWebPage(kGamePage);
     game.window->requestQuit();
   }
 }

@@ -4,7 +4,9 @@
 
 #include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
+#include "game/screens.h"
 #include "game/screens/confirm_dialog.h"
+#include "game/screens/name_entry.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
@@ -26,11 +28,14 @@ void drawRow(const HighScoreEntry& entry, int y) {
 
 }  // namespace
 
-void drawHighScores() {
+void updateHighScores() {
   if (game.puzzle.gameOverMusicPending) {
     switchMusicTrack("theme.ogg");
     game.puzzle.gameOverMusicPending = false;
   }
+}
+
+void drawHighScores() {
   const int mode = game.puzzle.gameMode;
   if (mode < 1 || mode > kGameModes) return;
 
@@ -45,6 +50,21 @@ void drawHighScores() {
   for (int i = 0; i < kHighScoresPerMode; ++i)
     drawRow(game.highScores.entries[mode - 1][i], 250 + 35 * i);
 
-  drawSpriteText("Click to continue...", 280, 685, 2, false);
+  drawSpriteText("Click to continue...", 280, 685, kMessageSet, false);
   if (game.askUpload) drawConfirmDialog();
+}
+
+void highScoresInput(int x, int y) {
+  if (game.askUpload) {
+    // The name in the question's box can be corrected as on the name entry; Enter sends.
+    editPlayerName();
+    if (game.screenState != HighScores) return;
+  }
+  if (isPressed() && !game.askUpload) {
+    // The first click on the high-score screen brings up the upload question.
+    game.askUpload = true;
+    game.clickLatch = true;
+  } else {
+    confirmDialogInput(x, y);
+  }
 }

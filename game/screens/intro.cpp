@@ -5,6 +5,7 @@
 #include "game/game_context.h"
 #include "game/saved_game.h"
 #include "game/screens/title_menu.h"
+#include "game/ui/button.h"
 #include "game/ui/sprite_blit.h"
 #include "media/sound/sound.h"
 
@@ -46,6 +47,9 @@ void drawIntroPanel() {
   drawScrollingBackground();
   // Drawn where it was before this frame's step, so the last position shown is above the rest.
   blitSprite(sheet::kMenuPanel, kPanelX, static_cast<int>(game.panelY));
+}
+
+void advanceIntroPanel() {
   if (game.panelY == kPanelStartY) game.whistleSound->playSample();
   // The speed grows with the time passed but is added once a frame.
   game.panelSpeed += elapsed() * 0.03f;
@@ -61,9 +65,12 @@ void drawIntroPanel() {
 
 void drawIntroLogo() {
   drawLandedPanel();
+  blitSpriteZoomed(sheet::kTitleLogo, 220, 130, game.logoScale, game.logoScale);
+}
+
+void advanceIntroLogo() {
   // Grows from its centre while fading in. Once full size it stays so: coming back to the
   // title later shows it whole for one frame and goes straight on to the buttons, silently.
-  blitSpriteZoomed(sheet::kTitleLogo, 220, 130, game.logoScale, game.logoScale);
   if (game.logoScale == 0.0f) game.whopspltSound->playSample();
   game.logoScale += elapsed() * 0.004f;
   if (game.logoScale >= 1.0f) {
@@ -80,12 +87,15 @@ void drawIntroButtons() {
   // The unfolding button shows its two ends only; the label waits for the finished button.
   const int t = static_cast<int>(game.slide);
   drawOpening(sheet::kButton, t, kButtonMiddleX - t, kButtonMiddleX, 280 + 60 * b);
+}
+
+void advanceIntroButtons() {
   if (game.slide == kSlideStart) game.bloopSound->playSample();
   game.slide += elapsed() * 0.8f;
   if (game.slide >= 115.0f) {
     game.slide = kSlideStart;
-    if (b < 5) {
-      game.introButton = b + 1;
+    if (game.introButton < 5) {
+      ++game.introButton;
     } else {
       game.screenState = TitleMenu;
       game.introButton = 0;
@@ -93,9 +103,16 @@ void drawIntroButtons() {
   }
 }
 
+void updateTitleZoomOut() {
+  hideSparkles();
+}
+
 void drawTitleZoomOut() {
   drawScrollingBackground(true);
   blitSpriteZoomed(sheet::kMenuPanel, kPanelX, kPanelY, game.panelZoom, 1.0f);
+}
+
+void advanceTitleZoomOut() {
   game.panelZoom += elapsed() * 0.001f;
   if (game.panelZoom >= 1.5f) {
     game.panelZoom = 1.0f;
@@ -110,6 +127,9 @@ void drawModeSlideIn() {
   for (int i = 0; i < 7; ++i) {
     drawOpening(sheet::kSlideStrips[i], t, leftX, kStripMiddleX, 225 + 60 * i);
   }
+}
+
+void advanceModeSlideIn() {
   if (game.slide == kSlideStart) game.bloopSound->playSample();
   game.slide += 3.0f * elapsed();
   if (game.slide >= 480.0f) {

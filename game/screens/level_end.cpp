@@ -5,6 +5,7 @@
 #include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
 #include "game/screens/name_entry.h"
+#include "game/ui/dialog.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
 #include "media/text/truetype_text.h"
@@ -13,20 +14,17 @@ namespace {
 
 void drawLevelCleared() {
   const PuzzleState& puzzle = game.puzzle;
-  blitSpriteZoomed(sheet::kDialogPanel, 260, 226, 1.0f, 1.0f);
+  drawDimmedPanel();
   blitSpriteZoomed(sheet::kLevelClearHeading, 339, 200, 1.0f, 1.0f);
   drawSpriteText("Blocks Left: " + formatThousands(static_cast<uint32_t>(puzzle.blocksLeft)), 512,
-                 315, 2, true);
-  drawSpriteText("Bonus! " + formatThousands(static_cast<uint32_t>(puzzle.levelBonus)), 512, 360, 2,
-                 true);
+                 315, kMessageSet, true);
+  drawSpriteText("Bonus! " + formatThousands(static_cast<uint32_t>(puzzle.levelBonus)), 512, 360,
+                 kMessageSet, true);
   blitSprite(sheet::kLevelClearCaption, 397, 410);
 }
 
 void drawGameOver() {
-  if (game.puzzle.nameEntryActive) {
-    drawNameEntry();
-    return;
-  }
+  darkenScreen();
   blitSprite(sheet::kGameOverPicture, 290, 225);
   const std::string text = "FINAL SCORE: " + formatThousands(game.puzzle.score);
   game.fontBlue24->drawStringCentered(text.c_str(), 0, 1024, 335, 0);
@@ -36,8 +34,9 @@ void drawGameOver() {
 }  // namespace
 
 void drawLevelEndPanel() {
-  darkenScreen();
-  if (game.puzzle.gameOver) {
+  if (game.puzzle.gameOver && game.puzzle.nameEntryActive) {
+    drawNameEntry();
+  } else if (game.puzzle.gameOver) {
     drawGameOver();
   } else {
     drawLevelCleared();

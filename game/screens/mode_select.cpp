@@ -2,10 +2,11 @@
 
 #include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
-#include "game/sparkles.h"
+#include "game/screens.h"
 #include "game/ui/button.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
+#include "media/input/input.h"
 #include "puzzle/level_rules.h"
 
 namespace {
@@ -21,6 +22,8 @@ constexpr ModePanel kPanels[3] = {
     {{{295, 290, 610, 600}, 346, 520}, 351},
     {{{655, 290, 935, 600}, 690, 520}, 695},
 };
+constexpr int kPanelTop = 290;
+constexpr int kPanelBottom = 600;
 constexpr ScreenArea kBackBar{50, 640, 960, 750};
 
 struct Placed {
@@ -48,32 +51,42 @@ void startGameInMode(int mode) {
   switchMusicTrack("theme2.ogg");
 }
 
-void leaveSparkles() {
-  resetSparkles();
-  hideSparkles();
-}
-
 }  // namespace
+
+void updateModeSelect() {
+  // The panel under the pointer is lit unless this frame presses it.
+  game.hoveredModePanel = -1;
+  const int x = getMouseX();
+  const int y = getMouseY();
+  if (y < kPanelTop || y > kPanelBottom || isPressed()) return;
+  for (int k = 0; k < 3; ++k) {
+    if (kPanels[k].button.area.contains(x, y)) {
+      game.hoveredModePanel = k;
+      return;
+    }
+  }
+}
 
 void drawModeSelect() {
   for (const Placed& p : kPictures) blitSprite(p.rect, p.x, p.y);
+  const int k = game.hoveredModePanel;
+  if (k >= 0) blitSprite(sheet::kPanelHighlight, kPanels[k].highlightX, 525);
 }
 
 void modeSelectInput(int x, int y) {
-  if (y >= 290 && y <= 600) {
+  if (y >= kPanelTop && y <= kPanelBottom) {
     for (int k = 0; k < 3; ++k) {
       switch (updateButton(kPanels[k].button, x, y)) {
         case ButtonEvent::Pressed:
           startGameInMode(k + 1);
           return;
         case ButtonEvent::Hovered:
-          blitSprite(sheet::kPanelHighlight, kPanels[k].highlightX, 525);
           return;
         case ButtonEvent::Away:
           break;
       }
     }
-    leaveSparkles();
+    leaveButtons();
   } else if (kBackBar.contains(x, y)) {
     if (isPressedOn(kBackBar, x, y)) {
       game.screenState = IntroLogo;
@@ -81,6 +94,6 @@ void modeSelectInput(int x, int y) {
       game.clickLatch = true;
     }
   } else {
-    leaveSparkles();
+    leaveButtons();
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
 // The mode-select screen: three panels, one a game mode, and the back bar to the title.
+// The panel under the pointer is found before the drawing, which lights it.
+void updateModeSelect();
 void drawModeSelect();
 void modeSelectInput(int x, int y);

@@ -8,6 +8,7 @@
 #include "game/player_file.h"
 #include "game/saved_game.h"
 #include "game/screens/confirm_dialog.h"
+#include "game/ui/dialog.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
@@ -119,7 +120,6 @@ void concludeGame() {
   PuzzleState& puzzle = game.puzzle;
   if (qualifies(game.highScores, puzzle.gameMode, puzzle.score)) {
     puzzle.nameEntryActive = true;
-    drawNameEntry();
     return;
   }
   clearNewMarks(game.highScores, puzzle.gameMode);
@@ -130,12 +130,9 @@ void concludeGame() {
 }
 
 void drawNameEntry() {
-  blitSpriteZoomed(sheet::kDialogPanel, 260, 226, 1.0f, 1.0f);
+  drawDimmedPanel();
   blitSprite(sheet::kNameEntryHeading, 290, 200);
-  drawSpriteText("Input your name:", 512, 310, 2, true);
-  fillRect(300, 355, 724, 400, 0.0f, 0.0f, 0.0f, 1.0f);
-  const std::string name(game.playerName, nameLength());
-  game.fontBlue24->drawString(name.c_str(), 305, 355, 0.0f);
-  editPlayerName();
+  drawSpriteText("Input your name:", 512, 310, kMessageSet, true);
+  drawNameBox(355);
   game.fontBlue16->drawStringCentered("Press <ENTER> to submit...", 0, 1024, 410, 0.0f);
 }

@@ -3,7 +3,8 @@
 // The end of a game: the score goes to the high-score table of its mode, by way of the name
 // entry when it qualifies.
 void concludeGame();
-// The name entry panel, drawn in the game-over panel's place while it is open.
+// The name entry panel, drawn in the game-over panel's place while it is open; the play
+// screen's input runs editPlayerName.
 void drawNameEntry();
 
 // One frame of editing playerName from the keyboard, for the name entry and the upload

@@ -8,6 +8,7 @@
 #include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
 #include "game/ui/button.h"
+#include "game/ui/dialog.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
 #include "game/web_pages.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr Button kBackButton{{522, 649, 724, 691}, 509, 636};
+const LabelledButton kBackButton{
+    {{522, 649, 724, 691}, 509, 636}, 520, 645, sheet::kLabelClose, 600, 655};
 constexpr ScreenArea kWebPageButton{806, 628, 908, 712};
 
 // The four columns of the list: rank, name and level from their left edges, the score ending at
@@ -115,8 +117,7 @@ void drawLowerPictures() {
     blitSprite(sheet::kModeTitles[mode - 1], kModeTitleX[mode - 1], 605);
   }
   blitSprite(sheet::kWebPageButton, 770, 595);
-  blitSprite(sheet::kButton, 520, 645);
-  blitSprite(sheet::kLabelClose, 600, 655);
+  drawLabelledButton(kBackButton);
 }
 
 }  // namespace
@@ -145,6 +146,6 @@ void onlineScoresInput(int x, int y) {
   if (isPressedOn(kWebPageButton, x, y)) {
     game.screenState = ModeSelect;
     game.clickLatch = true;
-    openWebPage(3);
+    openWebPage(kOnlineScorePage);
   }
 }

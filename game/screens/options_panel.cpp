@@ -5,6 +5,7 @@
 #include "game/game_context.h"
 #include "game/settings_file.h"
 #include "game/ui/button.h"
+#include "game/ui/dialog.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
 #include "media/text/truetype_text.h"
@@ -21,13 +22,12 @@ constexpr ScreenArea kMusicBar{kBarLeft, 366, kBarRight, 393};
 constexpr ScreenArea kSoundIcon{292, 322, 330, 355};
 constexpr ScreenArea kMusicIcon{292, 363, 330, 396};
 
-const Button kClose{{406, 410, 608, 454}, 394, 398};
-const Button kResume{{296, 412, 500, 455}, 285, 396};
-const Button kQuit{{529, 412, 735, 455}, 517, 396};
-
-void playGroupSelect() {
-  playRuleSound(game.puzzle, RuleSound::GroupSelect);
-}
+const LabelledButton kClose{
+    {{406, 410, 608, 454}, 394, 398}, 407, kRowButtonY, sheet::kLabelClose, 487, kRowLabelY};
+const LabelledButton kResume{kRowLeftButton,      kRowLeftX, kRowButtonY,
+                             sheet::kLabelResume, 335,       kRowLabelY};
+const LabelledButton kQuit{kRowRightButton,       kRowRightX, kRowButtonY,
+                           sheet::kLabelQuitGame, 545,        kRowLabelY};
 
 // Ten segments, each with a 3-pixel black outline that overlaps its neighbour's; lit up to the
 // volume's tenth.
@@ -64,7 +64,7 @@ void settingsInput(int x, int y) {
       game.clickLatch = true;
       applyVolumes();
       rememberVolumes();
-      playGroupSelect();  // at the new volume, as a sample of it
+      playClickSound();  // at the new volume, as a sample of it
     } else if (isPressedOn(kMusicBar, x, y)) {
       game.musicVolume = volumeAt(x);
       game.clickLatch = true;
@@ -93,19 +93,19 @@ void titleButtonsInput(int x, int y) {
   if (updateButton(kClose, x, y) != ButtonEvent::Pressed) return;
   closePanel();
   game.titlePage = 0;
-  playGroupSelect();
+  playClickSound();
 }
 
 void playButtonsInput(int x, int y) {
   if (updateButton(kResume, x, y) == ButtonEvent::Pressed) {
     closePanel();
-    playGroupSelect();
+    playClickSound();
     return;
   }
   if (updateButton(kQuit, x, y) == ButtonEvent::Pressed) {
     closePanel();
     game.confirmQuit = true;
-    playGroupSelect();
+    playClickSound();
     // The title theme comes back as soon as the question is asked, whatever the answer.
     switchMusicTrack("theme.ogg");
   }
@@ -114,8 +114,7 @@ void playButtonsInput(int x, int y) {
 }  // namespace
 
 void drawOptionsPanel() {
-  darkenScreen();
-  blitSpriteZoomed(sheet::kDialogPanel, 260, 226, 1.0f, 1.0f);
+  drawDimmedPanel();
   blitSpriteZoomed(sheet::kOptionsHeading, 230, 170, 1.0f, 1.0f);
 
   game.fontNavy24->drawString("FullScreen", 390, 275, 0.0f);
@@ -132,13 +131,10 @@ void drawOptionsPanel() {
   drawVolumeBar(365, game.musicVolume);
 
   if (game.screenState == TitleMenu) {
-    blitSprite(sheet::kButton, 407, 408);
-    blitSprite(sheet::kLabelClose, 487, 418);
+    drawLabelledButton(kClose);
   } else if (game.screenState == Playing) {
-    blitSprite(sheet::kButton, 294, 408);
-    blitSprite(sheet::kLabelResume, 335, 418);
-    blitSprite(sheet::kButton, 529, 408);
-    blitSprite(sheet::kLabelQuitGame, 545, 418);
+    drawLabelledButton(kResume);
+    drawLabelledButton(kQuit);
   }
 }
 

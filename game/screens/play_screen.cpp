@@ -13,6 +13,7 @@
 #include "game/ui/button.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
+#include "media/input/input.h"
 #include "media/text/truetype_text.h"
 #include "puzzle/group_rules.h"
 #include "puzzle/level_rules.h"
@@ -52,32 +53,27 @@ void drawSelection() {
   }
 }
 
-// Each block, then its step of the shrinking; after the last one the board settles if a block
-// vanished.
 void drawBlocks() {
-  Board& board = game.board;
+  const Board& board = game.board;
   for (int i = 0; i < board.cellCount; ++i) {
     const BoardCell& cell = board.cells[i];
     if (cell.colour == 0) continue;
     blitSpriteZoomed(sheet::blockRect(game.puzzle.gameMode, cell.colour), cell.x1, cell.y1,
-                     cell.zoom, cell.alpha);
-    advanceRemovalCell(board, game.puzzle, i, game.frameDelta);
+                     cell.zoom, 1.0f);
   }
-  finishRemovalFrame(board, game.puzzle);
 }
 
 void drawScore() {
-  drawSpriteText("Score", 200, 675, 1, true);
-  drawSpriteText(formatThousands(game.puzzle.score), 200, 715, 2, true);
+  drawSpriteText("Score", 200, 675, kLabelSet, true);
+  drawSpriteText(formatThousands(game.puzzle.score), 200, 715, kMessageSet, true);
 }
 
 void drawNeeded() {
-  drawSpriteText("Needed", 550, 675, 1, true);
+  drawSpriteText("Needed", 550, 675, kLabelSet, true);
   const int32_t remaining = remainingToRemove(game.puzzle);
-  updateRemainSound(game.puzzle);
   const std::string text = formatThousands(static_cast<uint32_t>(remaining)) + " of " +
                            formatThousands(static_cast<uint32_t>(game.puzzle.needed));
-  drawSpriteText(text, 550, 715, 2, true);
+  drawSpriteText(text, 550, 715, kMessageSet, true);
 }
 
 // "LEVEL" down the left edge, then the level's first four characters one under another.
@@ -136,19 +132,29 @@ void drawPlayScreen() {
   drawNeeded();
   drawLevelColumn();
   if (game.puzzle.undoAvailable) blitSprite(sheet::kUndoButton, 800, 679);
+}
 
-  if (!game.puzzle.levelOver) {
-    // No level end is detected while the options panel is open.
-    if (!game.optionsOpen) checkLevelEnd(game.board, game.puzzle);
-    if (game.puzzle.levelOver) drawLevelEndPanel();
-  } else {
-    drawLevelEndPanel();
-  }
+void advancePlayScreen() {
+  // The shrinking blocks take their step; once the last vanishes the board settles.
+  advanceRemoval(game.board, game.puzzle, game.frameDelta);
+  updateRemainSound(game.puzzle);
+  // No level end is detected while the options panel is open.
+  if (!game.optionsOpen) checkLevelEnd(game.board, game.puzzle);
+}
+
+void drawPlayOverlays() {
+  if (game.puzzle.levelOver) drawLevelEndPanel();
   if (game.optionsOpen) drawOptionsPanel();
   if (game.confirmQuit) drawConfirmDialog();
 }
 
 void playInput(int x, int y) {
+  if (game.puzzle.levelOver && game.puzzle.gameOver && game.puzzle.nameEntryActive) {
+    editPlayerName();
+    if (game.screenState != Playing) return;  // the name was entered
+  }
+  // Escape opens the options panel during play (again, if it is open already).
+  if (isKeyDown(Key::Escape)) game.optionsOpen = true;
   if (game.optionsOpen) {
     optionsPanelInput(x, y);
     return;

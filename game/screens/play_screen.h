@@ -4,4 +4,10 @@
 // score, the blocks still needed, the level, the Undo button and the options tab; then the
 // level-end panel and the overlays that are open.
 void drawPlayScreen();
+// After the board is drawn: the shrinking's step, the remain sound and the level-end check.
+void advancePlayScreen();
+// Over the board, after its step: the level-end panel (or the name entry), the options panel
+// and the quit question, so that a level end found by this frame's step shows at once.
+void drawPlayOverlays();
+// The name entry's typing, Escape (the options panel), then the presses.
 void playInput(int x, int y);

@@ -7,7 +7,6 @@
 #include "game/game_context.h"
 #include "game/screens/intro.h"
 #include "game/screens/options_panel.h"
-#include "game/sparkles.h"
 #include "game/ui/button.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
@@ -87,17 +86,16 @@ void drawHighScorePage() {
 }
 
 // The animation moves on once the current picture has been shown for longer than its time.
-void drawHelpAnimation() {
+void advanceHelpAnimation() {
   game.frameNow = getMilliseconds();
   if (game.frameNow - game.helpFrameTime > kHelpFrameMs[game.helpFrame - 1]) {
     game.helpFrame = game.helpFrame % 4 + 1;
     game.helpFrameTime = getMilliseconds();
   }
-  blitSprite(sheet::kHelpFrames[game.helpFrame - 1], 370, 325);
 }
 
 void drawHowToPlayPage() {
-  drawHelpAnimation();
+  blitSprite(sheet::kHelpFrames[game.helpFrame - 1], 370, 325);
   game.fontNavy24->drawStringCentered("How To Play!", 512, 900, 300, 0);
   game.fontBlue10->drawParagraph(
       "Click on a single group of 2 or more blocks of the same color to select them.", 522, 900,
@@ -127,27 +125,17 @@ void drawCreditsPage() {
 void drawOpenPage() {
   switch (game.titlePage) {
     case kPlayPage:
-      game.helpFrame = 1;
       // The zoom-out begins on this very frame, over the menu just drawn.
       drawTitleZoomOut();
-      game.screenState = TitleZoomOut;
       break;
     case kHighScorePage:
-      game.helpFrame = 1;
       drawHighScorePage();
       break;
     case kHowToPlayPage:
       drawHowToPlayPage();
       break;
-    case kOptionsPage:
-      game.helpFrame = 1;
-      break;
     case kCreditsPage:
-      game.helpFrame = 1;
       drawCreditsPage();
-      break;
-    case kQuitPage:
-      game.screenState = ExitScreen;
       break;
     default:
       break;
@@ -179,8 +167,7 @@ void columnInput(int x, int y) {
     }
   }
   if (!onButton) {
-    resetSparkles();
-    hideSparkles();
+    leaveButtons();
   }
   if (game.titlePage != game.lastTitlePage) {
     game.bloopSound->playSample();
@@ -215,6 +202,15 @@ void drawTitleButton(int k, bool open) {
   blitSprite(sheet::kTitleLabels[k], kLabelSpots[k].x, kLabelSpots[k].y);
 }
 
+void updateTitleMenu() {
+  // The How To Play animation starts from its first picture whenever another page is open.
+  if (game.titlePage == kHowToPlayPage) {
+    advanceHelpAnimation();
+  } else if (game.titlePage != kMainPage && game.titlePage != kQuitPage) {
+    game.helpFrame = 1;
+  }
+}
+
 void drawTitleMenu() {
   drawScrollingBackground();
   blitSprite(sheet::kMenuPanel, 104, 104);
@@ -223,6 +219,15 @@ void drawTitleMenu() {
   for (int k = 0; k < 6; ++k) drawTitleButton(k, game.titlePage == k + 1);
   drawFooter();
   drawOpenPage();
+}
+
+void advanceTitleMenu() {
+  if (game.titlePage == kPlayPage) {
+    advanceTitleZoomOut();
+    game.screenState = TitleZoomOut;
+  } else if (game.titlePage == kQuitPage) {
+    game.screenState = ExitScreen;
+  }
 }
 
 void titleMenuInput(int x, int y) {
@@ -235,11 +240,10 @@ void titleMenuInput(int x, int y) {
   } else if (kHomePageLink.contains(x, y) && !game.clickLatch) {
     if (isMouseButtonDown()) {
       game.clickLatch = true;
-      openWebPage(1);
+      openWebPage(kHomePage);
     }
   } else if (!modeArrowInput(x, y)) {
-    resetSparkles();
-    hideSparkles();
+    leaveButtons();
   }
   if (!isMouseButtonDown()) game.clickLatch = false;
 }

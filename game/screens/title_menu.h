@@ -3,7 +3,11 @@
 // The title menu: the panel with the logo, the column of six buttons and the page each opens
 // (Play, High Scores, How To Play, Options, Credits, Quit). Its input also serves the
 // zoom-out and the strips that follow Play, so the buttons stay live there.
+// Before the drawing the How To Play animation moves on; after it, Play starts the zoom-out on the
+// same frame and Quit goes to the exit screen.
+void updateTitleMenu();
 void drawTitleMenu();
+void advanceTitleMenu();
 void titleMenuInput(int x, int y);
 
 // Button k (0..5) of the column in its place, in its open-page look or the normal one, with

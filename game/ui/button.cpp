@@ -2,6 +2,7 @@
 
 #include "game/game_context.h"
 #include "game/screens.h"
+#include "game/sparkles.h"
 #include "media/input/input.h"
 
 ButtonEvent updateButton(const Button& button, int x, int y) {
@@ -29,4 +30,9 @@ void showSparklesAt(int x, int y) {
 
 void hideSparkles() {
   game.hoverSparkles = false;
+}
+
+void leaveButtons() {
+  resetSparkles();
+  hideSparkles();
 }

@@ -43,3 +43,7 @@ bool isPressedOn(const ScreenArea& area, int x, int y);
 // Shows the sparkles anchored at (x, y), or hides them.
 void showSparklesAt(int x, int y);
 void hideSparkles();
+
+// The pointer is on none of a screen's buttons: the sparkles are hidden, and the next hover
+// starts them afresh.
+void leaveButtons();

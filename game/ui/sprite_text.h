@@ -6,6 +6,11 @@
 // Text in the two glyph sets cut from the sprite sheet: set 1 for labels, set 2 for numbers and
 // messages.
 
+enum SpriteTextSet : int {
+  kLabelSet = 1,    // labels: "Score", "Needed"
+  kMessageSet = 2,  // numbers and messages
+};
+
 // Draws `text` with the top edge of its glyphs at y, starting at x or, when `centred`, centred
 // on x. Consecutive glyphs overlap by 3 pixels. A character the set has no glyph for is skipped:
 // it draws nothing and takes no room.

@@ -26,6 +26,7 @@
 #include "game/game_context.h"
 #include "media/input/key_id.h"
 #include "media/tools/system_dialogs.h"
+#include "media/window/clock.h"
 #include "media/window/render_window.h"
 #include "online/net_online_scores.h"
 #include "puzzle/group_rules.h"
@@ -252,6 +253,9 @@ TEST(FrameChecksums, AScriptedRunThroughEveryScreenDrawsTheRecordedFrames) {
   {
     GameDriver driver(GameDriverOptions{.frameMs = 40, .finishLoading = false});
     ASSERT_TRUE(driver.started()) << driver.startError();
+    // The first frame's delta is the clock's whole running time, which depends on what ran
+    // before in this process; the background's scroll would start elsewhere. One frame step it is.
+    game.previousFrameClock = getMilliseconds() - driver.frameStep;
     game.puzzle.levelSeed = [] { return 500u + static_cast<uint32_t>(game.puzzle.level); };
     Recorder run(driver);
     driver.pointAt(1010, 760);

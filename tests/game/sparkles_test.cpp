@@ -23,27 +23,38 @@ class SparkleAnimation : public ::testing::Test {
   void TearDown() override { game = GameContext{}; }
 };
 
+// Whatever the cluster's layout, a reset puts every star back as the first reset left it: not
+// yet pulsing, at the start angle, with its own place and speeds. The shared counter runs on.
 TEST_F(SparkleAnimation, ResetRestoresTheStartValuesButKeepsTheCounter) {
-  const int expectedPeriods[10] = {40, 25, 100, 30, 60, 20, 17, 23, 16, 69};
-  game.sparkleCounter = 123;
-  game.sparkles[3].angle = 10.0f;
-  game.sparkles[3].zoom = 0.7f;
-  game.sparkles[3].waiting = false;
-  game.sparkles[3].growing = false;
+  Sparkle fresh[10];
+  for (int i = 0; i < 10; ++i) {
+    fresh[i] = game.sparkles[i];
+    EXPECT_GT(fresh[i].period, 0) << i;
+    EXPECT_EQ(fresh[i].angle, 50.0f) << i;
+    EXPECT_EQ(fresh[i].zoom, 0.0f) << i;
+    EXPECT_TRUE(fresh[i].growing) << i;
+    EXPECT_TRUE(fresh[i].waiting) << i;
+  }
+  for (int frame = 0; frame < 300; ++frame) drawSparkles();
+  int moved = 0;
+  for (int i = 0; i < 10; ++i) moved += game.sparkles[i].angle != fresh[i].angle ? 1 : 0;
+  ASSERT_EQ(moved, 10);  // every star has pulsed by now
+  const int32_t counter = game.sparkleCounter;
+
   resetSparkles();
-  EXPECT_EQ(game.sparkleCounter, 123);
+  EXPECT_EQ(game.sparkleCounter, counter);
   for (int i = 0; i < 10; ++i) {
     const Sparkle& star = game.sparkles[i];
-    EXPECT_EQ(star.period, expectedPeriods[i]) << i;
-    EXPECT_EQ(star.angle, 50.0f);
-    EXPECT_EQ(star.zoom, 0.0f);
-    EXPECT_TRUE(star.growing);
-    EXPECT_TRUE(star.waiting);
+    EXPECT_EQ(star.dx, fresh[i].dx) << i;
+    EXPECT_EQ(star.dy, fresh[i].dy) << i;
+    EXPECT_EQ(star.period, fresh[i].period) << i;
+    EXPECT_EQ(star.angleStep, fresh[i].angleStep) << i;
+    EXPECT_EQ(star.zoomStep, fresh[i].zoomStep) << i;
+    EXPECT_EQ(star.angle, 50.0f) << i;
+    EXPECT_EQ(star.zoom, 0.0f) << i;
+    EXPECT_TRUE(star.growing) << i;
+    EXPECT_TRUE(star.waiting) << i;
   }
-  EXPECT_EQ(game.sparkles[9].dx, 160);
-  EXPECT_EQ(game.sparkles[9].dy, 20);
-  EXPECT_FLOAT_EQ(game.sparkles[9].zoomStep, 0.062f);
-  EXPECT_FLOAT_EQ(game.sparkles[6].angleStep, 7.0f);
 }
 
 TEST_F(SparkleAnimation, StarsWaitForAMultipleOfTheirPeriodAndStarEightComesFirst) {

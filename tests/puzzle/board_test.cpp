@@ -12,7 +12,7 @@ namespace {
 
 TEST(BoardGeometry, ResetClearsEveryRecordAndLaysOutTheCellsInRows) {
   auto board = std::make_unique<Board>();
-  for (BoardCell& cell : board->cells) cell = BoardCell{5, 9, 9, 9, 9, true, 0.5f, 0.2f};
+  for (BoardCell& cell : board->cells) cell = BoardCell{5, 9, 9, 9, 9, true, 0.2f};
   setBoardGeometry(*board);
   resetBoardCells(*board);
 
@@ -21,7 +21,6 @@ TEST(BoardGeometry, ResetClearsEveryRecordAndLaysOutTheCellsInRows) {
     const BoardCell& cell = board->cells[i];
     EXPECT_EQ(cell.colour, 0);
     EXPECT_FALSE(cell.marked);
-    EXPECT_EQ(cell.alpha, 1.0f);
     EXPECT_EQ(cell.zoom, 1.0f);
     if (i >= 100) {
       EXPECT_EQ(cell.x1 | cell.y1 | cell.x2 | cell.y2, 0) << i;
