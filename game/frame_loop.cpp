@@ -4,6 +4,7 @@
 #include "game/background.h"
 #include "game/game_context.h"
 #include "game/input_dispatch.h"
+#include "game/saved_game.h"
 #include "game/screens.h"
 #include "game/sparkles.h"
 #include "media/window/clock.h"
@@ -12,6 +13,7 @@
 
 void setUpNewGame() {
   setupNewGame(game.board, game.puzzle);
+  recordNewGame();
 }
 
 void runFrame() {

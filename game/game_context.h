@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "puzzle/board.h"
+#include "puzzle/game_record.h"
 #include "puzzle/puzzle_state.h"
 #include "scores/high_score_table.h"
 
@@ -121,6 +122,10 @@ struct GameContext {
   Board board;
   PuzzleState puzzle;
   HighScoreTable highScores;
+  // The record of the game in progress (seeds and actions), saved as it grows; and whether a
+  // saved game read at start-up waits for Play on the title.
+  GameRecord gameRecord;
+  bool savedGameWaiting = false;
 
   // The key the name entry remembers as last pressed (the 0 key at start-up), and its key
   // latch: on from an append or removal until that key is let go.

@@ -7,6 +7,7 @@
 #include "game/assets.h"
 #include "game/game_context.h"
 #include "game/player_file.h"
+#include "game/saved_game.h"
 #include "game/sparkles.h"
 #include "media/input/input.h"
 #include "media/package/resource_package.h"
@@ -51,6 +52,7 @@ bool startUp() {
   resetSparkles();
   loadHighScores(game.highScores);
   loadPlayerName(game.playerName);
+  loadSavedGameAtStart();
   game.frameNow = game.startTime = getMilliseconds();
   loadStartupPictures();
   game.window->resetView();

@@ -35,6 +35,7 @@ void fillBoardWith(Board& board, int colourCount, RuntimeRandom& random) {
 void fillBoard(Board& board, PuzzleState& state) {
   const uint32_t seed =
       state.levelSeed ? state.levelSeed() : static_cast<uint32_t>(std::time(nullptr));
+  state.levelSeedUsed = seed;
   state.random.seed(seed);
   fillBoardWith(board, state.colourCount, state.random);
 }

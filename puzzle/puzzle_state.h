@@ -28,6 +28,8 @@ struct PuzzleState {
   bool remainSoundPlayed = false;     // the "none still needed" sound has played on this level
   bool nameEntryActive = false;       // the high-score name entry shows
   bool gameOverMusicPending = false;  // the high-score screen restarts the title music
+  uint32_t levelSeedUsed = 0;         // the seed the current level's filling was seeded with
+  int32_t markingCell = -1;           // the cell whose press marked the current selection
 
   // Plays the sounds the rules ask for; empty means silent.
   RuleSoundListener playSound;

@@ -6,6 +6,7 @@
 #include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
 #include "game/player_file.h"
+#include "game/saved_game.h"
 #include "game/screens/name_entry.h"
 #include "game/ui/button.h"
 #include "game/ui/sprite_blit.h"
@@ -40,6 +41,7 @@ void abandonGame() {
   // A name entry left open by the abandoned game must not open at the next game's end.
   game.puzzle.nameEntryActive = false;
   game.confirmQuit = false;
+  forgetSavedGame();
   playGroupSelect();
 }
 

@@ -3,6 +3,7 @@
 #include "game/background.h"
 #include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
+#include "game/saved_game.h"
 #include "game/screens/title_menu.h"
 #include "game/ui/sprite_blit.h"
 #include "media/sound/sound.h"
@@ -98,7 +99,7 @@ void drawTitleZoomOut() {
   game.panelZoom += elapsed() * 0.001f;
   if (game.panelZoom >= 1.5f) {
     game.panelZoom = 1.0f;
-    game.screenState = ModeSlideIn;
+    game.screenState = screenAfterTitle(ModeSlideIn);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
 #include "game/player_file.h"
+#include "game/saved_game.h"
 #include "game/screens/confirm_dialog.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
@@ -67,6 +68,7 @@ void enterHighScore() {
   insertHighScore(game.highScores, game.puzzle.gameMode, game.playerName, game.puzzle.score,
                   game.puzzle.level);
   saveHighScores(game.highScores);
+  forgetSavedGame();
   switchMusicTrack("theme.ogg");
   game.screenState = HighScores;
   savePlayerName(game.playerName);
@@ -122,6 +124,7 @@ void concludeGame() {
   }
   clearNewMarks(game.highScores, puzzle.gameMode);
   saveHighScores(game.highScores);
+  forgetSavedGame();
   switchMusicTrack("theme.ogg");
   game.screenState = HighScores;
 }

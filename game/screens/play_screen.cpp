@@ -4,6 +4,7 @@
 
 #include "game/catalogue/sprite_catalogue.h"
 #include "game/game_context.h"
+#include "game/saved_game.h"
 #include "game/screens.h"
 #include "game/screens/confirm_dialog.h"
 #include "game/screens/level_end.h"
@@ -15,6 +16,7 @@
 #include "media/text/truetype_text.h"
 #include "puzzle/group_rules.h"
 #include "puzzle/level_rules.h"
+#include "puzzle/player_actions.h"
 
 namespace {
 
@@ -99,6 +101,7 @@ void continueAfterLevelEnd() {
     return;
   }
   continueToNextLevel(game.board, game.puzzle);
+  recordNextLevel();
   game.clickLatch = true;
 }
 
@@ -118,12 +121,7 @@ void pressOnBoard(int x, int y) {
   // presses it.
   if (cell < 0 || game.board.cells[cell].colour == 0) return;
   game.clickLatch = true;
-  if (hasMatchingNeighbour(game.board, cell)) {
-    clickBlock(game.board, game.puzzle, cell);
-  } else {
-    playRuleSound(game.puzzle, RuleSound::BadClick);
-    clearMarks(game.board);
-  }
+  recordBoardPress(pressBoardCell(game.board, game.puzzle, cell));
 }
 
 }  // namespace
@@ -161,8 +159,8 @@ void playInput(int x, int y) {
   }
   if (!isPressed()) return;
   if (kUndoButton.contains(x, y) && game.puzzle.undoAvailable) {
-    undoLastRemoval(game.board, game.puzzle);
-    clearMarks(game.board);
+    pressUndo(game.board, game.puzzle);
+    recordUndoPress();
     game.clickLatch = true;
   } else if (game.puzzle.levelOver) {
     continueAfterLevelEnd();

@@ -184,6 +184,17 @@ bool prepareUserFolder() {
   return !installed || prepareFolder(getUserFolder());
 }
 
+std::string getStateFolder() {
+  ensureFolderKnown();
+  if (!installed) return programFolder;
+  return xdgFolder("XDG_STATE_HOME", "/.local/state") + "/tessellix";
+}
+
+bool prepareStateFolder() {
+  ensureFolderKnown();
+  return !installed || prepareFolder(getStateFolder());
+}
+
 bool saveUserFile(const char* name, const void* bytes, size_t size) {
   if (!prepareUserFolder()) return false;
   const std::string path = makeUserFilePath(name);

@@ -47,6 +47,15 @@ std::string makeUserFilePath(const char* name);
 // is reported once on stderr; the game goes on without it. Returns whether the folder exists.
 bool prepareUserFolder();
 
+// Where the game keeps the state of a game in progress: the program folder for a portable copy,
+// the user's state folder when installed, $XDG_STATE_HOME/tessellix or
+// ~/.local/state/tessellix. Not created here.
+std::string getStateFolder();
+
+// Installed: creates the state folder (with its parents) when it is missing, as
+// prepareUserFolder does for the user folder. Returns whether the folder exists.
+bool prepareStateFolder();
+
 // Writes one of the game's own files into the user folder, creating the folder when needed,
 // replacing the old file in one step. A file that cannot be written is reported on stderr and
 // the old file stays as it was. Returns whether the file was written.

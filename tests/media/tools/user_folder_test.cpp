@@ -27,6 +27,7 @@ class GameFolders : public ::testing::Test {
     setenv("HOME", home().c_str(), 1);
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_STATE_HOME");
     fs::create_directories(home());
   }
   void TearDown() override {
@@ -51,7 +52,8 @@ class GameFolders : public ::testing::Test {
     return prefix;
   }
 
-  static constexpr const char* kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+  static constexpr const char* kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                                               "XDG_STATE_HOME"};
   std::map<std::string, std::string> saved;
   std::map<std::string, bool> wasSet;
   TempFolder root;
@@ -112,6 +114,24 @@ TEST_F(GameFolders, UserFolderFollowsTheDesktopsDataFolder) {
   setenv("XDG_DATA_HOME", "/srv/games-data", 1);
   EXPECT_EQ(getUserFolder(), portable);
   EXPECT_EQ(makeUserFilePath("player.raw"), portable + "/player.raw");
+}
+
+TEST_F(GameFolders, GameInProgressGoesToTheStateFolderWhenInstalled) {
+  useInstalledTree();
+  EXPECT_EQ(getStateFolder(), home() + "/.local/state/tessellix");
+  setenv("XDG_STATE_HOME", root.file("state").c_str(), 1);
+  EXPECT_EQ(getStateFolder(), root.file("state") + "/tessellix");
+  setenv("XDG_STATE_HOME", "relative/ignored", 1);
+  EXPECT_EQ(getStateFolder(), home() + "/.local/state/tessellix");
+  setenv("XDG_STATE_HOME", root.file("deep/state").c_str(), 1);
+  ASSERT_TRUE(prepareStateFolder());
+  EXPECT_TRUE(fs::is_directory(root.file("deep/state/tessellix")));
+  EXPECT_FALSE(fs::exists(home() + "/.local/share/tessellix"));  // the scores' folder stays
+
+  const std::string portable = root.file("portable");
+  fs::create_directories(portable + "/data");
+  setProgramFolderForTesting(portable.c_str());
+  EXPECT_EQ(getStateFolder(), portable);
 }
 
 TEST_F(GameFolders, SavingMakesTheUserFolderOrSaysWhyNot) {
