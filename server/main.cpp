@@ -1,5 +1,6 @@
 // tessellix-scored [--port N] [--store sqlite:FILE|redis://HOST:PORT[/DB]] [--host ADDRESS]
-// [limits...]; --help lists them.
+// [limits...]; or tessellix-scored COMMAND ... for the operator's commands on a store (list,
+// remove, ban, unban, reverify); --help lists them.
 // The reference score server for the game's online list. Stops cleanly on SIGINT or SIGTERM.
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "server/operator_commands.h"
 #include "server/score_server.h"
 #include "server/score_store.h"
 
@@ -37,6 +39,7 @@ struct Options {
       status == 0 ? stdout : stderr,
       "%s%s"
       "usage: tessellix-scored [OPTION VALUE]...\n"
+      "       tessellix-scored COMMAND [--store STORE] [--json] ...\n"
       "  --port N                  TCP port to listen on (default %d; 0 picks a free port)\n"
       "  --db FILE                 SQLite database of the scores (default "
       "tessellix-scores.sqlite)\n"
@@ -53,11 +56,12 @@ struct Options {
       "  --submissions-per-minute N  scores one address may send a minute; 0 for no "
       "limit (default %d)\n"
       "  --trusted-proxy CIDR      a load balancer whose X-Forwarded-For names the client;\n"
-      "                            exempt from --max-per-address (repeatable)\n",
+      "                            exempt from --max-per-address (repeatable)\n"
+      "%s",
       status == 0 ? "" : "tessellix-scored: ", status == 0 ? "" : problem, TX_SCORE_PORT,
       defaults.threads, defaults.maxConnections, defaults.maxConnectionsPerAddress,
       defaults.requestDeadlineSeconds, defaults.maxHeaderBytes, defaults.keepAliveRequests,
-      defaults.submissionsPerMinute);
+      defaults.submissionsPerMinute, kOperatorCommandsHelp);
   std::exit(status);
 }
 
@@ -126,6 +130,9 @@ void raiseOpenFileLimit(int connections) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && isOperatorCommand(argv[1])) {
+    return runOperatorCommand(argc - 1, argv + 1, stdout, stderr);
+  }
   const Options options = parseOptions(argc, argv);
 
   // SIGINT and SIGTERM are taken by one thread that stops the server; the serving threads

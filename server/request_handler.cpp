@@ -1,5 +1,6 @@
 #include "server/request_handler.h"
 
+#include "server/ban_list.h"
 #include "server/flood_guard.h"
 #include "server/refused_words.h"
 #include "server/reply_writer.h"
@@ -73,7 +74,13 @@ HttpReply RequestHandler::submit(const HttpRequest& request) {
   const auto submission = decodeSubmission(request.body, &why);
   if (!submission) return refuse(400, why);
   if (isRefusedName(submission->name)) return data(writeRefusedReply());
-  const auto result = store_.submit(*submission);
+  // A banned name or sender is refused the way a refused name is; the bans are read from the
+  // store each time, so a ban made while the server runs holds from the next submission.
+  if (isBanned(store_.bans(), submission->name, request.clientAddress)) {
+    return data(writeRefusedReply());
+  }
+  // The record is empty until submissions carry one.
+  const auto result = store_.submit(*submission, SubmissionOrigin{request.clientAddress, {}});
   if (!result) return refuse(500, "the score could not be stored");
   return data(writeListReply(*result, submission->name));
 }

@@ -2,12 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
 constexpr const char* kCreateRankIndex =
     "CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(mode, score DESC, id)";
+
+const char* kindText(Ban::Kind kind) {
+  return kind == Ban::Kind::Name ? "name" : "address";
+}
 
 int64_t secondsOf(std::chrono::system_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
@@ -48,28 +53,49 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, Clock clock)
     execute(
         "CREATE TABLE IF NOT EXISTS scores(id INTEGER PRIMARY KEY, mode INTEGER NOT NULL, "
         "name TEXT NOT NULL, level INTEGER NOT NULL, score INTEGER NOT NULL, "
-        "posted INTEGER NOT NULL)");
+        "posted INTEGER NOT NULL, address TEXT NOT NULL DEFAULT '', "
+        "record TEXT NOT NULL DEFAULT '')");
+    // A database from before rows kept their sender and record gains the two columns.
+    for (const char* column : {"address", "record"}) {
+      sqlite3_exec(db_,
+                   (std::string("ALTER TABLE scores ADD COLUMN ") + column +
+                    " TEXT NOT NULL DEFAULT ''")
+                       .c_str(),
+                   nullptr, nullptr, nullptr);  // fails harmlessly when the column is there
+    }
     execute(kCreateRankIndex);
     execute("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
-    insert_ =
-        prepare("INSERT INTO scores(mode, name, level, score, posted) VALUES(?1, ?2, ?3, ?4, ?5)");
+    execute(
+        "CREATE TABLE IF NOT EXISTS removals(seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+        "id INTEGER NOT NULL, mode INTEGER NOT NULL, score INTEGER NOT NULL)");
+    execute(
+        "CREATE TABLE IF NOT EXISTS bans(kind TEXT NOT NULL, value TEXT NOT NULL, "
+        "PRIMARY KEY(kind, value))");
+    insert_ = prepare(
+        "INSERT INTO scores(mode, name, level, score, posted, address, record) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     top_ = prepare(
         "SELECT name, level, score FROM scores WHERE mode = ?1 ORDER BY score DESC, id LIMIT 20");
+    version_ = prepare("PRAGMA data_version");
 
-    sqlite3_stmt* purged = prepare("SELECT value FROM settings WHERE key = 'last_purge'");
-    const bool known = sqlite3_step(purged) == SQLITE_ROW;
-    lastPurge_ = known ? sqlite3_column_int64(purged, 0) : secondsOf(clock_());
-    sqlite3_finalize(purged);
-    if (!known) {
+    const int64_t purged = readLastPurge();
+    lastPurge_ = purged >= 0 ? purged : secondsOf(clock_());
+    if (purged < 0) {
       execute(("INSERT INTO settings(key, value) VALUES('last_purge', " +
                std::to_string(lastPurge_) + ")")
                   .c_str());
     }
+    knownVersion_ = dataVersion();
+    sqlite3_stmt* removals = prepare("SELECT COALESCE(MAX(seq), 0) FROM removals");
+    if (sqlite3_step(removals) == SQLITE_ROW) lastRemoval_ = sqlite3_column_int64(removals, 0);
+    sqlite3_finalize(removals);
+    loadBans();
     loadIndexes();
     startCheckpointer(path);
   } catch (...) {
     sqlite3_finalize(insert_);
     sqlite3_finalize(top_);
+    sqlite3_finalize(version_);
     sqlite3_close(db_);
     throw;
   }
@@ -79,6 +105,7 @@ SqliteScoreStore::~SqliteScoreStore() {
   stopCheckpointer();
   sqlite3_finalize(insert_);
   sqlite3_finalize(top_);
+  sqlite3_finalize(version_);
   sqlite3_close(db_);
 }
 
@@ -143,11 +170,79 @@ void SqliteScoreStore::loadIndexes() {
   sqlite3_finalize(all);
 }
 
+int64_t SqliteScoreStore::dataVersion() {
+  StatementUse use(version_);
+  return sqlite3_step(version_) == SQLITE_ROW ? sqlite3_column_int64(version_, 0) : knownVersion_;
+}
+
+int64_t SqliteScoreStore::readLastPurge() {
+  sqlite3_stmt* purged = prepare("SELECT value FROM settings WHERE key = 'last_purge'");
+  const int64_t last = sqlite3_step(purged) == SQLITE_ROW ? sqlite3_column_int64(purged, 0) : -1;
+  sqlite3_finalize(purged);
+  return last;
+}
+
+void SqliteScoreStore::loadBans() {
+  std::vector<Ban> bans;
+  sqlite3_stmt* all = prepare("SELECT kind, value FROM bans ORDER BY kind, value");
+  while (sqlite3_step(all) == SQLITE_ROW) {
+    const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+    if (kind == nullptr || value == nullptr) continue;
+    bans.push_back(
+        Ban{std::string(kind) == "name" ? Ban::Kind::Name : Ban::Kind::Address, value});
+  }
+  sqlite3_finalize(all);
+  bans_ = std::move(bans);
+}
+
+void SqliteScoreStore::catchUp() {
+  const int64_t version = dataVersion();
+  if (version == knownVersion_) return;
+  knownVersion_ = version;
+  try {
+    // The rows the operator removed leave the indexes one by one: no scan of the table.
+    sqlite3_stmt* removed =
+        prepare("SELECT seq, id, mode, score FROM removals WHERE seq > ?1 ORDER BY seq");
+    sqlite3_bind_int64(removed, 1, lastRemoval_);
+    while (sqlite3_step(removed) == SQLITE_ROW) {
+      lastRemoval_ = sqlite3_column_int64(removed, 0);
+      const int mode = sqlite3_column_int(removed, 2);
+      if (mode < 1 || mode > 3) continue;
+      ranks_[mode - 1].erase(static_cast<uint32_t>(sqlite3_column_int64(removed, 3)),
+                             sqlite3_column_int64(removed, 1));
+    }
+    sqlite3_finalize(removed);
+
+    // Rows added or deleted any other way (by hand, or a purge by another server on the file)
+    // leave a count that no longer matches: that mode's index is built again.
+    std::array<int64_t, 3> counts{};
+    sqlite3_stmt* counted = prepare("SELECT mode, COUNT(*) FROM scores GROUP BY mode");
+    while (sqlite3_step(counted) == SQLITE_ROW) {
+      const int mode = sqlite3_column_int(counted, 0);
+      if (mode >= 1 && mode <= 3) counts[mode - 1] = sqlite3_column_int64(counted, 1);
+    }
+    sqlite3_finalize(counted);
+    for (int mode = 0; mode < 3; ++mode) {
+      if (counts[mode] != ranks_[mode].size()) {
+        loadIndexes();
+        break;
+      }
+    }
+    const int64_t purged = readLastPurge();
+    if (purged >= 0) lastPurge_ = purged;
+    loadBans();
+  } catch (const std::runtime_error&) {
+    knownVersion_ = -1;  // no data version is negative: look again at the next operation
+  }
+  for (auto& top : topCache_) top.reset();
+}
+
 void SqliteScoreStore::purgeIfDue() {
   const int64_t now = secondsOf(clock_());
   if (now - lastPurge_ < kPurgeIntervalSeconds) return;
   const std::string sql =
-      "BEGIN; DELETE FROM scores; UPDATE settings SET value = " + std::to_string(now) +
+      "BEGIN; DELETE FROM scores; DELETE FROM removals; UPDATE settings SET value = " + std::to_string(now) +
       " WHERE key = 'last_purge'; COMMIT;";
   try {
     execute(sql.c_str());
@@ -160,7 +255,8 @@ void SqliteScoreStore::purgeIfDue() {
   for (auto& top : topCache_) top.reset();
 }
 
-bool SqliteScoreStore::insertRow(const Submission& submission, int64_t posted, int64_t* id) {
+bool SqliteScoreStore::insertRow(const Submission& submission, const SubmissionOrigin& origin,
+                                 int64_t posted, int64_t* id) {
   StatementUse use(insert_);
   sqlite3_bind_int(insert_, 1, submission.mode);
   sqlite3_bind_text(insert_, 2, submission.name.data(), static_cast<int>(submission.name.size()),
@@ -168,6 +264,10 @@ bool SqliteScoreStore::insertRow(const Submission& submission, int64_t posted, i
   sqlite3_bind_int(insert_, 3, submission.level);
   sqlite3_bind_int64(insert_, 4, submission.score);
   sqlite3_bind_int64(insert_, 5, posted);
+  sqlite3_bind_text(insert_, 6, origin.address.data(), static_cast<int>(origin.address.size()),
+                    SQLITE_STATIC);
+  sqlite3_bind_text(insert_, 7, origin.record.data(), static_cast<int>(origin.record.size()),
+                    SQLITE_STATIC);
   if (sqlite3_step(insert_) != SQLITE_DONE) return false;
   *id = sqlite3_last_insert_rowid(db_);
   return true;
@@ -188,12 +288,14 @@ std::vector<ListedScore> SqliteScoreStore::topOf(int mode) {
   return top;
 }
 
-std::optional<SubmitResult> SqliteScoreStore::submit(const Submission& submission) {
+std::optional<SubmitResult> SqliteScoreStore::submit(const Submission& submission,
+                                                     const SubmissionOrigin& origin) {
   if (submission.mode < 1 || submission.mode > 3) return std::nullopt;
   std::lock_guard lock(mutex_);
+  catchUp();
   purgeIfDue();
   int64_t id = 0;
-  if (!insertRow(submission, secondsOf(clock_()), &id)) return std::nullopt;
+  if (!insertRow(submission, origin, secondsOf(clock_()), &id)) return std::nullopt;
   RankIndex& rank = ranks_[submission.mode - 1];
   rank.insert(submission.score, id);
 
@@ -215,6 +317,7 @@ std::optional<SubmitResult> SqliteScoreStore::submit(const Submission& submissio
 
 bool SqliteScoreStore::insertMany(const std::vector<Submission>& submissions) {
   std::lock_guard lock(mutex_);
+  catchUp();
   purgeIfDue();
   const int64_t now = secondsOf(clock_());
   std::vector<std::pair<int, int64_t>> ids;
@@ -229,7 +332,7 @@ bool SqliteScoreStore::insertMany(const std::vector<Submission>& submissions) {
   }
   for (const Submission& submission : submissions) {
     int64_t id = 0;
-    if (submission.mode < 1 || submission.mode > 3 || !insertRow(submission, now, &id)) {
+    if (submission.mode < 1 || submission.mode > 3 || !insertRow(submission, {}, now, &id)) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
@@ -255,12 +358,14 @@ bool SqliteScoreStore::insertMany(const std::vector<Submission>& submissions) {
 int64_t SqliteScoreStore::count(int mode) {
   if (mode < 1 || mode > 3) return 0;
   std::lock_guard lock(mutex_);
+  catchUp();
   return ranks_[mode - 1].size();
 }
 
 std::vector<ListedScore> SqliteScoreStore::top(int mode) {
   if (mode < 1 || mode > 3) return {};
   std::lock_guard lock(mutex_);
+  catchUp();
   purgeIfDue();
   auto& cached = topCache_[mode - 1];
   if (!cached) cached = topOf(mode);
@@ -269,5 +374,116 @@ std::vector<ListedScore> SqliteScoreStore::top(int mode) {
 
 std::string SqliteScoreStore::lastPurgeDate() {
   std::lock_guard lock(mutex_);
+  catchUp();
   return formatPurgeDate(lastPurge_);
+}
+
+std::vector<StoredScore> SqliteScoreStore::rows(int mode, int64_t limit) {
+  std::vector<StoredScore> rows;
+  if (mode < 1 || mode > 3) return rows;
+  std::lock_guard lock(mutex_);
+  catchUp();
+  sqlite3_stmt* select = prepare(
+      "SELECT id, name, level, score, posted, address, record FROM scores WHERE mode = ?1 "
+      "ORDER BY score DESC, id LIMIT ?2");
+  sqlite3_bind_int(select, 1, mode);
+  sqlite3_bind_int64(select, 2, limit > 0 ? limit : -1);
+  const auto text = [select](int column) {
+    const unsigned char* value = sqlite3_column_text(select, column);
+    return value != nullptr ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+  };
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    StoredScore row;
+    row.id = sqlite3_column_int64(select, 0);
+    row.mode = mode;
+    row.name = text(1);
+    row.level = sqlite3_column_int(select, 2);
+    row.score = static_cast<uint32_t>(sqlite3_column_int64(select, 3));
+    row.posted = sqlite3_column_int64(select, 4);
+    row.address = text(5);
+    row.record = text(6);
+    rows.push_back(std::move(row));
+  }
+  sqlite3_finalize(select);
+  return rows;
+}
+
+int64_t SqliteScoreStore::remove(const std::vector<int64_t>& ids) {
+  std::lock_guard lock(mutex_);
+  catchUp();
+  struct Removed {
+    int mode;
+    uint32_t score;
+    int64_t id;
+  };
+  std::vector<Removed> removed;
+  execute("BEGIN IMMEDIATE");
+  sqlite3_stmt* find = nullptr;
+  sqlite3_stmt* log = nullptr;
+  sqlite3_stmt* erase = nullptr;
+  try {
+    find = prepare("SELECT mode, score FROM scores WHERE id = ?1");
+    log = prepare("INSERT INTO removals(id, mode, score) VALUES(?1, ?2, ?3)");
+    erase = prepare("DELETE FROM scores WHERE id = ?1");
+    for (const int64_t id : ids) {
+      sqlite3_bind_int64(find, 1, id);
+      if (sqlite3_step(find) == SQLITE_ROW) {
+        removed.push_back({sqlite3_column_int(find, 0),
+                           static_cast<uint32_t>(sqlite3_column_int64(find, 1)), id});
+        sqlite3_bind_int64(log, 1, id);
+        sqlite3_bind_int(log, 2, removed.back().mode);
+        sqlite3_bind_int64(log, 3, removed.back().score);
+        sqlite3_bind_int64(erase, 1, id);
+        if (sqlite3_step(log) != SQLITE_DONE || sqlite3_step(erase) != SQLITE_DONE) {
+          throw std::runtime_error(sqlite3_errmsg(db_));
+        }
+        sqlite3_reset(log);
+        sqlite3_reset(erase);
+      }
+      sqlite3_reset(find);
+    }
+    execute("COMMIT");
+  } catch (const std::runtime_error&) {
+    sqlite3_finalize(find);
+    sqlite3_finalize(log);
+    sqlite3_finalize(erase);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  sqlite3_finalize(find);
+  sqlite3_finalize(log);
+  sqlite3_finalize(erase);
+  for (const Removed& row : removed) {
+    if (row.mode >= 1 && row.mode <= 3) ranks_[row.mode - 1].erase(row.score, row.id);
+  }
+  for (auto& top : topCache_) top.reset();
+  return static_cast<int64_t>(removed.size());
+}
+
+bool SqliteScoreStore::ban(const Ban& ban) {
+  std::lock_guard lock(mutex_);
+  sqlite3_stmt* add = prepare("INSERT OR IGNORE INTO bans(kind, value) VALUES(?1, ?2)");
+  sqlite3_bind_text(add, 1, kindText(ban.kind), -1, SQLITE_STATIC);
+  sqlite3_bind_text(add, 2, ban.value.c_str(), -1, SQLITE_TRANSIENT);
+  const bool done = sqlite3_step(add) == SQLITE_DONE;
+  sqlite3_finalize(add);
+  loadBans();
+  return done;
+}
+
+bool SqliteScoreStore::unban(const Ban& ban) {
+  std::lock_guard lock(mutex_);
+  sqlite3_stmt* lift = prepare("DELETE FROM bans WHERE kind = ?1 AND value = ?2");
+  sqlite3_bind_text(lift, 1, kindText(ban.kind), -1, SQLITE_STATIC);
+  sqlite3_bind_text(lift, 2, ban.value.c_str(), -1, SQLITE_TRANSIENT);
+  const bool done = sqlite3_step(lift) == SQLITE_DONE;
+  sqlite3_finalize(lift);
+  loadBans();
+  return done;
+}
+
+std::vector<Ban> SqliteScoreStore::bans() {
+  std::lock_guard lock(mutex_);
+  catchUp();
+  return bans_;
 }
