@@ -138,8 +138,8 @@ std::string isoTime(int64_t seconds) {
 std::string rowJson(const StoredScore& row) {
   return "{\"id\":" + std::to_string(row.id) + ",\"mode\":" + std::to_string(row.mode) +
          ",\"name\":" + jsonText(row.name) + ",\"level\":" + std::to_string(row.level) +
-         ",\"score\":" + std::to_string(row.score) + ",\"stored\":" + jsonText(isoTime(row.posted)) +
-         ",\"address\":" + jsonText(row.address) +
+         ",\"score\":" + std::to_string(row.score) +
+         ",\"stored\":" + jsonText(isoTime(row.posted)) + ",\"address\":" + jsonText(row.address) +
          ",\"verified\":" + (row.record.empty() ? "false" : "true") + "}";
 }
 

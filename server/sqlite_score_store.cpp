@@ -184,7 +184,7 @@ int64_t SqliteScoreStore::readLastPurge() {
 
 void SqliteScoreStore::loadBans() {
   std::vector<Ban> bans;
-  sqlite3_stmt* all = prepare("SELECT kind, value FROM bans ORDER BY kind, value");
+  sqlite3_stmt* all = prepare("SELECT kind, value FROM bans ORDER BY kind = 'address', value");
   while (sqlite3_step(all) == SQLITE_ROW) {
     const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
     const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
