@@ -45,8 +45,8 @@ const std::string kRowKeys[3] = {"tessellix:rows:1", "tessellix:rows:2", "tessel
 
 // The keys every script that may purge is given, in this order.
 std::vector<std::string> purgeKeys() {
-  return {"8",          kPurgeKey,    kListKeys[0], kListKeys[1], kListKeys[2],
-          kRowKeys[0], kRowKeys[1], kRowKeys[2], kSequenceKey};
+  return {"8",         kPurgeKey,   kListKeys[0], kListKeys[1], kListKeys[2],
+          kRowKeys[0], kRowKeys[1], kRowKeys[2],  kSequenceKey};
 }
 
 // Purges the lists when a week has passed since the last purge (the first use starts the
@@ -113,8 +113,7 @@ end
 return removed
 )lua";
 
-const std::string* const kScripts[4] = {&kSubmitScript, &kSeedScript, &kTopScript,
-                                        &kRemoveScript};
+const std::string* const kScripts[4] = {&kSubmitScript, &kSeedScript, &kTopScript, &kRemoveScript};
 enum Script { SubmitScript, SeedScript, TopScript, RemoveScript };
 
 // "name:VALUE" or "address:VALUE", as a ban is kept in the set of bans.
@@ -286,10 +285,10 @@ std::optional<SubmitResult> RedisScoreStore::submit(const Submission& submission
                                                     const SubmissionOrigin& origin) {
   if (submission.mode < 1 || submission.mode > 3) return std::nullopt;
   std::vector<std::string> call = purgeKeys();
-  call.insert(call.end(), {std::to_string(nowSeconds()), std::to_string(kPurgeIntervalSeconds),
-                           std::to_string(submission.mode), scorePart(submission.score),
-                           rowPart(submission.level, submission.name), origin.address,
-                           origin.record});
+  call.insert(call.end(),
+              {std::to_string(nowSeconds()), std::to_string(kPurgeIntervalSeconds),
+               std::to_string(submission.mode), scorePart(submission.score),
+               rowPart(submission.level, submission.name), origin.address, origin.record});
   const Reply reply = runScript(SubmitScript, call);
   if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4 ||
       reply->element[3]->type != REDIS_REPLY_ARRAY) {
@@ -419,8 +418,8 @@ std::vector<StoredScore> RedisScoreStore::rows(int mode, int64_t limit) {
 }
 
 int64_t RedisScoreStore::remove(const std::vector<int64_t>& ids) {
-  std::vector<std::string> call = {"6",          kListKeys[0], kListKeys[1], kListKeys[2],
-                                   kRowKeys[0], kRowKeys[1], kRowKeys[2]};
+  std::vector<std::string> call = {"6",         kListKeys[0], kListKeys[1], kListKeys[2],
+                                   kRowKeys[0], kRowKeys[1],  kRowKeys[2]};
   for (const int64_t id : ids) call.push_back(std::to_string(id));
   const Reply reply = runScript(RemoveScript, call);
   if (reply->type != REDIS_REPLY_INTEGER) throw StoreUnavailable("Redis did not remove the rows");

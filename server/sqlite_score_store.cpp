@@ -57,11 +57,11 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, Clock clock)
         "record TEXT NOT NULL DEFAULT '')");
     // A database from before rows kept their sender and record gains the two columns.
     for (const char* column : {"address", "record"}) {
-      sqlite3_exec(db_,
-                   (std::string("ALTER TABLE scores ADD COLUMN ") + column +
-                    " TEXT NOT NULL DEFAULT ''")
-                       .c_str(),
-                   nullptr, nullptr, nullptr);  // fails harmlessly when the column is there
+      sqlite3_exec(
+          db_,
+          (std::string("ALTER TABLE scores ADD COLUMN ") + column + " TEXT NOT NULL DEFAULT ''")
+              .c_str(),
+          nullptr, nullptr, nullptr);  // fails harmlessly when the column is there
     }
     execute(kCreateRankIndex);
     execute("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
@@ -189,8 +189,7 @@ void SqliteScoreStore::loadBans() {
     const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
     const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
     if (kind == nullptr || value == nullptr) continue;
-    bans.push_back(
-        Ban{std::string(kind) == "name" ? Ban::Kind::Name : Ban::Kind::Address, value});
+    bans.push_back(Ban{std::string(kind) == "name" ? Ban::Kind::Name : Ban::Kind::Address, value});
   }
   sqlite3_finalize(all);
   bans_ = std::move(bans);
@@ -242,8 +241,8 @@ void SqliteScoreStore::purgeIfDue() {
   const int64_t now = secondsOf(clock_());
   if (now - lastPurge_ < kPurgeIntervalSeconds) return;
   const std::string sql =
-      "BEGIN; DELETE FROM scores; DELETE FROM removals; UPDATE settings SET value = " + std::to_string(now) +
-      " WHERE key = 'last_purge'; COMMIT;";
+      "BEGIN; DELETE FROM scores; DELETE FROM removals; UPDATE settings SET value = " +
+      std::to_string(now) + " WHERE key = 'last_purge'; COMMIT;";
   try {
     execute(sql.c_str());
   } catch (const std::runtime_error&) {
