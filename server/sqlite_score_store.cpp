@@ -68,6 +68,13 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, Clock clock)
     execute(
         "CREATE TABLE IF NOT EXISTS removals(seq INTEGER PRIMARY KEY AUTOINCREMENT, "
         "id INTEGER NOT NULL, mode INTEGER NOT NULL, score INTEGER NOT NULL)");
+    // Every deleted row is logged with its score, whoever deletes it (the operator's command, a
+    // hand-written statement), so that a running server takes it out of its index without a
+    // scan; the weekly purge alone is not logged.
+    execute(
+        "CREATE TRIGGER IF NOT EXISTS scores_removed AFTER DELETE ON scores "
+        "WHEN NOT EXISTS (SELECT 1 FROM settings WHERE key = 'purging') BEGIN "
+        "INSERT INTO removals(id, mode, score) VALUES(old.id, old.mode, old.score); END");
     execute(
         "CREATE TABLE IF NOT EXISTS bans(kind TEXT NOT NULL, value TEXT NOT NULL, "
         "PRIMARY KEY(kind, value))");
@@ -86,9 +93,6 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, Clock clock)
                   .c_str());
     }
     knownVersion_ = dataVersion();
-    sqlite3_stmt* removals = prepare("SELECT COALESCE(MAX(seq), 0) FROM removals");
-    if (sqlite3_step(removals) == SQLITE_ROW) lastRemoval_ = sqlite3_column_int64(removals, 0);
-    sqlite3_finalize(removals);
     loadBans();
     loadIndexes();
     startCheckpointer(path);
@@ -160,14 +164,22 @@ sqlite3_stmt* SqliteScoreStore::prepare(const char* sql) {
 
 void SqliteScoreStore::loadIndexes() {
   for (RankIndex& rank : ranks_) rank.clear();
+  maxSeenId_ = 0;
+  // The rows and the end of the removals log from one snapshot of the file.
+  execute("BEGIN");
   sqlite3_stmt* all = prepare("SELECT mode, id, score FROM scores");
   while (sqlite3_step(all) == SQLITE_ROW) {
+    const int64_t id = sqlite3_column_int64(all, 1);
+    maxSeenId_ = std::max(maxSeenId_, id);
     const int mode = sqlite3_column_int(all, 0);
     if (mode < 1 || mode > 3) continue;
-    ranks_[mode - 1].insert(static_cast<uint32_t>(sqlite3_column_int64(all, 2)),
-                            sqlite3_column_int64(all, 1));
+    ranks_[mode - 1].insert(static_cast<uint32_t>(sqlite3_column_int64(all, 2)), id);
   }
   sqlite3_finalize(all);
+  sqlite3_stmt* removals = prepare("SELECT COALESCE(MAX(seq), 0) FROM removals");
+  if (sqlite3_step(removals) == SQLITE_ROW) lastRemoval_ = sqlite3_column_int64(removals, 0);
+  sqlite3_finalize(removals);
+  execute("COMMIT");
 }
 
 int64_t SqliteScoreStore::dataVersion() {
@@ -200,38 +212,46 @@ void SqliteScoreStore::catchUp() {
   if (version == knownVersion_) return;
   knownVersion_ = version;
   try {
-    // The rows the operator removed leave the indexes one by one: no scan of the table.
-    sqlite3_stmt* removed =
-        prepare("SELECT seq, id, mode, score FROM removals WHERE seq > ?1 ORDER BY seq");
-    sqlite3_bind_int64(removed, 1, lastRemoval_);
-    while (sqlite3_step(removed) == SQLITE_ROW) {
-      lastRemoval_ = sqlite3_column_int64(removed, 0);
-      const int mode = sqlite3_column_int(removed, 2);
-      if (mode < 1 || mode > 3) continue;
-      ranks_[mode - 1].erase(static_cast<uint32_t>(sqlite3_column_int64(removed, 3)),
-                             sqlite3_column_int64(removed, 1));
-    }
-    sqlite3_finalize(removed);
-
-    // Rows added or deleted any other way (by hand, or a purge by another server on the file)
-    // leave a count that no longer matches: that mode's index is built again.
-    std::array<int64_t, 3> counts{};
-    sqlite3_stmt* counted = prepare("SELECT mode, COUNT(*) FROM scores GROUP BY mode");
-    while (sqlite3_step(counted) == SQLITE_ROW) {
-      const int mode = sqlite3_column_int(counted, 0);
-      if (mode >= 1 && mode <= 3) counts[mode - 1] = sqlite3_column_int64(counted, 1);
-    }
-    sqlite3_finalize(counted);
-    for (int mode = 0; mode < 3; ++mode) {
-      if (counts[mode] != ranks_[mode].size()) {
-        loadIndexes();
-        break;
-      }
-    }
     const int64_t purged = readLastPurge();
-    if (purged >= 0) lastPurge_ = purged;
+    if (purged >= 0 && purged != lastPurge_) {
+      // Another server purged the file: whatever is left is read afresh.
+      loadIndexes();
+      lastPurge_ = purged;
+    } else {
+      execute("BEGIN");
+      // Rows deleted since: they leave the indexes one by one, with no scan of the table.
+      sqlite3_stmt* removed =
+          prepare("SELECT seq, id, mode, score FROM removals WHERE seq > ?1 ORDER BY seq");
+      sqlite3_bind_int64(removed, 1, lastRemoval_);
+      while (sqlite3_step(removed) == SQLITE_ROW) {
+        lastRemoval_ = sqlite3_column_int64(removed, 0);
+        const int mode = sqlite3_column_int(removed, 2);
+        if (mode < 1 || mode > 3) continue;
+        ranks_[mode - 1].erase(static_cast<uint32_t>(sqlite3_column_int64(removed, 3)),
+                               sqlite3_column_int64(removed, 1));
+      }
+      sqlite3_finalize(removed);
+      // Rows added since by another connection: above every id this store has seen, or on the
+      // id of a deleted row (a table without AUTOINCREMENT gives the highest ids again once
+      // they are deleted, and every deleted row is in the log). A row already in its index
+      // is put in again to no effect.
+      sqlite3_stmt* added = prepare(
+          "SELECT id, mode, score FROM scores WHERE id > ?1 UNION ALL SELECT s.id, s.mode, "
+          "s.score FROM removals r JOIN scores s ON s.id = r.id");
+      sqlite3_bind_int64(added, 1, maxSeenId_);
+      while (sqlite3_step(added) == SQLITE_ROW) {
+        const int64_t id = sqlite3_column_int64(added, 0);
+        maxSeenId_ = std::max(maxSeenId_, id);
+        const int mode = sqlite3_column_int(added, 1);
+        if (mode < 1 || mode > 3) continue;
+        ranks_[mode - 1].insert(static_cast<uint32_t>(sqlite3_column_int64(added, 2)), id);
+      }
+      sqlite3_finalize(added);
+      execute("COMMIT");
+    }
     loadBans();
   } catch (const std::runtime_error&) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     knownVersion_ = -1;  // no data version is negative: look again at the next operation
   }
   for (auto& top : topCache_) top.reset();
@@ -241,7 +261,9 @@ void SqliteScoreStore::purgeIfDue() {
   const int64_t now = secondsOf(clock_());
   if (now - lastPurge_ < kPurgeIntervalSeconds) return;
   const std::string sql =
-      "BEGIN; DELETE FROM scores; DELETE FROM removals; UPDATE settings SET value = " +
+      "BEGIN; INSERT INTO settings(key, value) VALUES('purging', 1); DELETE FROM scores; "
+      "DELETE FROM settings WHERE key = 'purging'; DELETE FROM removals; UPDATE settings SET value "
+      "= " +
       std::to_string(now) + " WHERE key = 'last_purge'; COMMIT;";
   try {
     execute(sql.c_str());
@@ -250,6 +272,7 @@ void SqliteScoreStore::purgeIfDue() {
     return;  // try again with the next submission; the list and its indexes still agree
   }
   lastPurge_ = now;
+  maxSeenId_ = 0;  // the ids start again from 1 in an empty table
   for (RankIndex& rank : ranks_) rank.clear();
   for (auto& top : topCache_) top.reset();
 }
@@ -269,6 +292,7 @@ bool SqliteScoreStore::insertRow(const Submission& submission, const SubmissionO
                     SQLITE_STATIC);
   if (sqlite3_step(insert_) != SQLITE_DONE) return false;
   *id = sqlite3_last_insert_rowid(db_);
+  maxSeenId_ = std::max(maxSeenId_, *id);
   return true;
 }
 
@@ -409,54 +433,28 @@ std::vector<StoredScore> SqliteScoreStore::rows(int mode, int64_t limit) {
 
 int64_t SqliteScoreStore::remove(const std::vector<int64_t>& ids) {
   std::lock_guard lock(mutex_);
-  catchUp();
-  struct Removed {
-    int mode;
-    uint32_t score;
-    int64_t id;
-  };
-  std::vector<Removed> removed;
+  int64_t removed = 0;
   execute("BEGIN IMMEDIATE");
-  sqlite3_stmt* find = nullptr;
-  sqlite3_stmt* log = nullptr;
   sqlite3_stmt* erase = nullptr;
   try {
-    find = prepare("SELECT mode, score FROM scores WHERE id = ?1");
-    log = prepare("INSERT INTO removals(id, mode, score) VALUES(?1, ?2, ?3)");
     erase = prepare("DELETE FROM scores WHERE id = ?1");
     for (const int64_t id : ids) {
-      sqlite3_bind_int64(find, 1, id);
-      if (sqlite3_step(find) == SQLITE_ROW) {
-        removed.push_back({sqlite3_column_int(find, 0),
-                           static_cast<uint32_t>(sqlite3_column_int64(find, 1)), id});
-        sqlite3_bind_int64(log, 1, id);
-        sqlite3_bind_int(log, 2, removed.back().mode);
-        sqlite3_bind_int64(log, 3, removed.back().score);
-        sqlite3_bind_int64(erase, 1, id);
-        if (sqlite3_step(log) != SQLITE_DONE || sqlite3_step(erase) != SQLITE_DONE) {
-          throw std::runtime_error(sqlite3_errmsg(db_));
-        }
-        sqlite3_reset(log);
-        sqlite3_reset(erase);
-      }
-      sqlite3_reset(find);
+      sqlite3_bind_int64(erase, 1, id);
+      if (sqlite3_step(erase) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+      removed += sqlite3_changes(db_);
+      sqlite3_reset(erase);
     }
+    sqlite3_finalize(erase);
     execute("COMMIT");
   } catch (const std::runtime_error&) {
-    sqlite3_finalize(find);
-    sqlite3_finalize(log);
     sqlite3_finalize(erase);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
-  sqlite3_finalize(find);
-  sqlite3_finalize(log);
-  sqlite3_finalize(erase);
-  for (const Removed& row : removed) {
-    if (row.mode >= 1 && row.mode <= 3) ranks_[row.mode - 1].erase(row.score, row.id);
-  }
-  for (auto& top : topCache_) top.reset();
-  return static_cast<int64_t>(removed.size());
+  // The rows are in the removals log now: the next operation takes them out of the indexes
+  // as it does another connection's.
+  knownVersion_ = -1;
+  return removed;
 }
 
 bool SqliteScoreStore::ban(const Ban& ban) {

@@ -23,10 +23,11 @@ struct sqlite3_stmt;
 // safe to call from several threads at once.
 //
 // Another connection may change the file while a store has it open (the operator's commands,
-// or a row written by hand): each operation first asks SQLite whether anything else committed
-// since it last looked, and if so takes the rows the operator removed out of its indexes (they
-// are logged with their scores in a table of removals), rebuilds an index whose count no longer
-// matches the table, and reads the purge date, the bans and the best twenty again.
+// or rows written or deleted by hand): each operation first asks SQLite whether anything else
+// committed since it last looked, and if so takes the rows deleted since out of its indexes (a
+// trigger logs every deleted row with its score), adds the rows with ids above any it has seen,
+// and reads the purge date, the bans and the best twenty again. A row's score changed in place
+// by hand is not noticed until the server restarts; one server a database file.
 class SqliteScoreStore : public ScoreStore {
  public:
   // Opens (or creates) the database. Throws std::runtime_error when it cannot.
@@ -75,6 +76,7 @@ class SqliteScoreStore : public ScoreStore {
   sqlite3_stmt* version_ = nullptr;
   int64_t knownVersion_ = 0;  // the database's data version when this store last caught up
   int64_t lastRemoval_ = 0;   // the last entry of the removals log taken into the indexes
+  int64_t maxSeenId_ = 0;     // the highest row id in the indexes
   std::vector<Ban> bans_;
   int64_t lastPurge_ = 0;  // seconds since the epoch
   std::array<RankIndex, 3> ranks_;

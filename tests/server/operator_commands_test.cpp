@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -320,6 +321,25 @@ TEST_P(OperatorCommandsTest, ReverifyFindsARowWrittenBehindTheServersBack) {
   const ListReply next = submitFrom(port(), "127.0.0.1", "LAST", 0);
   EXPECT_EQ(next.names, (std::vector<std::string>{"GENUINE", "UNRECORDED", "LAST"}));
   EXPECT_TRUE(listed()[0]["verified"].boolean);
+}
+
+TEST_P(OperatorCommandsTest, RowsDeletedOrAddedByHandAreSeenAtTheNextRequest) {
+  if (GetParam() != "sqlite") GTEST_SKIP() << "a Redis list is read afresh at each request";
+  submitFrom(port(), "127.0.0.1", "KEPT", 300);
+  submitFrom(port(), "127.0.0.1", "DELETED", 200);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  EXPECT_EQ(
+      sqlite3_exec(db,
+                   "DELETE FROM scores WHERE name = 'DELETED'; INSERT INTO scores(mode, name, "
+                   "level, score, posted) VALUES(1, 'ADDED', 2, 250, 0)",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+  const ListReply next = submitFrom(port(), "127.0.0.1", "NEXT", 100);
+  EXPECT_EQ(next.names, (std::vector<std::string>{"KEPT", "ADDED", "NEXT"}));
+  EXPECT_EQ(next.position, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, OperatorCommandsTest, ::testing::Values("sqlite", "redis"),
