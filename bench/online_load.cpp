@@ -1,5 +1,6 @@
 // bench_online_load [--scores N[,N...]] [--requests M] [--clients C] [--seconds S]
 //                   [--engines old|new|both] [--slow K] [--redis on [--appendfsync always]]
+//                   [--sqlite-sync full|normal|both]
 //
 // Measures the reference score server on 127.0.0.1 only. For each list size N it seeds a fresh
 // database with N random scores (one transaction), starts the server in-process on a free
@@ -9,6 +10,8 @@
 // submissions per second and the p50/p99 latency of one whole exchange, on the server's
 // event-driven front and on its former thread-per-connection front (the ratio of the two), and
 // once more on the event-driven front with K slow connections open from 127.0.0.2 and up.
+// --sqlite-sync picks whether SQLite syncs each commit before the answer (full, the server's
+// setting) or leaves it to the checkpoints (normal); both runs the new front once with each.
 // With --redis on, the same load on the Redis store (a redis-server the benchmark starts), with
 // one server instance and with two sharing it.
 #include <arpa/inet.h>
@@ -54,6 +57,7 @@ struct Options {
   int slow = 1000;               // slow connections open during a last run on the new front
   bool redis = false;            // also the Redis store, one instance and two
   std::string appendfsync = "everysec";
+  std::string sqliteSync = "full";  // full, normal or both
 };
 
 Options parse(int argc, char** argv) {
@@ -74,6 +78,8 @@ Options parse(int argc, char** argv) {
       o.engines = value;
     } else if (flag == "--redis") {
       o.redis = value == "on";
+    } else if (flag == "--sqlite-sync") {
+      o.sqliteSync = value;
     } else if (flag == "--appendfsync") {
       o.appendfsync = value;
     } else if (flag == "--slow") {
@@ -327,9 +333,18 @@ void runLoad(long scoreCount, const Options& options) {
   if (options.engines != "old") {
     ServerLimits limits;
     limits.submissionsPerMinute = 0;
-    ScoreServer front(store, limits);
-    const double rate =
-        loadFront("new front (event-driven)", scoreCount, seedSeconds, options, front, 0);
+    double rate = 0.0;
+    for (const bool sync : {true, false}) {
+      if (options.sqliteSync != "both" && options.sqliteSync != (sync ? "full" : "normal")) {
+        continue;
+      }
+      store.setSyncEachCommit(sync);
+      ScoreServer front(store, limits);
+      const std::string name =
+          std::string("new front (event-driven), SQLite synchronous=") + (sync ? "FULL" : "NORMAL");
+      rate = loadFront(name.c_str(), scoreCount, seedSeconds, options, front, 0);
+    }
+    store.setSyncEachCommit(options.sqliteSync != "normal");
     if (baseline > 0) std::printf("  new / old submissions per second: %.2f\n", rate / baseline);
     if (options.slow > 0) {
       ScoreServer attacked(store, limits);

@@ -1,7 +1,7 @@
 #include "server/flood_guard.h"
 
 #include "server/client_address.h"
-#include "server/redis_score_store.h"
+#include "server/score_store.h"
 
 namespace {
 
@@ -9,13 +9,16 @@ constexpr auto kWindow = std::chrono::minutes(1);
 
 }  // namespace
 
-FloodGuard::FloodGuard(int perMinute, ScoreStore& store)
-    : perMinute_(perMinute), shared_(dynamic_cast<RedisScoreStore*>(&store)) {}
+FloodGuard::FloodGuard(int perMinute, ScoreStore& store) : perMinute_(perMinute), store_(&store) {}
 
 bool FloodGuard::allow(const std::string& address, Clock::time_point now) {
   if (perMinute_ <= 0) return true;
   const std::string key = budgetKeyOf(address);
-  if (shared_ != nullptr) return shared_->countSubmission(key) <= perMinute_;
+  if (store_ != nullptr) {
+    if (const std::optional<int64_t> shared = store_->countSubmission(key)) {
+      return *shared <= perMinute_;
+    }
+  }
   return allowHere(key, now);
 }
 

@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-class RedisScoreStore;
 class ScoreStore;
 
 // Counts the submissions of each client over the last minute and refuses those beyond a limit
@@ -52,7 +51,7 @@ class FloodGuard {
 
   const int perMinute_;
   const size_t maxClients_ = kDefaultMaxClients;
-  RedisScoreStore* shared_ = nullptr;
+  ScoreStore* store_ = nullptr;  // asked first for counts shared by instances
   std::mutex mutex_;
   std::list<Client> byLatest_;  // the client with the oldest latest submission first
   std::unordered_map<std::string_view, std::list<Client>::iterator> clients_;

@@ -20,4 +20,6 @@ struct HttpReply {
   std::string contentType = "text/plain";
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
+  // Why a submission was refused, for the metrics, when the status alone does not say.
+  std::string refusal = {};
 };

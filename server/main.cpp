@@ -14,9 +14,12 @@
 #include <string>
 #include <thread>
 
+#include "server/metrics.h"
+#include "server/metrics_server.h"
 #include "server/operator_commands.h"
 #include "server/score_server.h"
 #include "server/score_store.h"
+#include "server/store_health.h"
 
 namespace {
 
@@ -30,6 +33,8 @@ struct Options {
   int port = TX_SCORE_PORT;
   std::string store = "sqlite:tessellix-scores.sqlite";
   std::string host = "127.0.0.1";
+  std::string metricsAddress;    // empty: no metrics page
+  std::string redisCredentials;  // file of the Redis user and password
   ServerLimits limits = loggingLimits();
 };
 
@@ -41,9 +46,15 @@ struct Options {
       "usage: tessellix-scored [OPTION VALUE]...\n"
       "       tessellix-scored COMMAND [--store STORE] [--json] ...\n"
       "  --port N                  TCP port to listen on (default %d; 0 picks a free port)\n"
-      "  --db FILE                 SQLite database of the scores (default "
-      "tessellix-scores.sqlite)\n"
+      "  --store sqlite:FILE       keep the scores in an SQLite database (default "
+      "sqlite:tessellix-scores.sqlite)\n"
+      "  --store redis://HOST:PORT[/DB]  keep them in Redis, shared by several instances\n"
+      "  --db FILE                 the same as --store sqlite:FILE\n"
+      "  --redis-credentials FILE  Redis user and password: two lines, or the password alone\n"
       "  --host ADDRESS            address to listen on (default 127.0.0.1)\n"
+      "  --metrics-address HOST:PORT  serve GET /metrics there (default: off)\n"
+      "  --quiet                   no log line for each request (problems are still logged)\n"
+      "  --help                    this list\n"
       "Limits on clients:\n"
       "  --threads N               serving threads (default %d)\n"
       "  --max-connections N       open connections in all (default %d)\n"
@@ -94,6 +105,10 @@ Options parseOptions(int argc, char** argv) {
       options.store = value;
     } else if (flag == "--host") {
       options.host = value;
+    } else if (flag == "--metrics-address") {
+      options.metricsAddress = value;
+    } else if (flag == "--redis-credentials") {
+      options.redisCredentials = value;
     } else if (flag == "--threads") {
       limits.threads = static_cast<int>(number(flag, value, 1, 256));
     } else if (flag == "--max-connections") {
@@ -145,9 +160,21 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   try {
-    const std::unique_ptr<ScoreStore> store = openScoreStore(options.store);
+    const std::unique_ptr<ScoreStore> store =
+        openScoreStore(options.store, std::chrono::system_clock::now, options.redisCredentials);
     raiseOpenFileLimit(options.limits.maxConnections);
-    ScoreServer server(*store, options.limits);
+    GuardedStore guarded(*store);
+    ServerMetrics metrics;
+    metrics.watchStore([&guarded] { return guarded.up(); },
+                       [&guarded] { return guarded.errors(); });
+    MetricsServer metricsServer(metrics);
+    if (!options.metricsAddress.empty() && metricsServer.bind(options.metricsAddress) < 0) {
+      std::fprintf(stderr, "tessellix-scored: cannot serve metrics on %s\n",
+                   options.metricsAddress.c_str());
+      return 1;
+    }
+    ScoreServer server(guarded, options.limits);
+    server.setMetrics(&metrics);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
       std::fprintf(stderr, "tessellix-scored: cannot listen on %s:%d\n", options.host.c_str(),

@@ -1,5 +1,6 @@
 #include "server/operator_commands.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,7 +15,8 @@
 #include "server/score_store.h"
 
 const char* const kOperatorCommandsHelp =
-    "Operator commands (tessellix-scored COMMAND [--store STORE] [--json] ...):\n"
+    "Operator commands (tessellix-scored COMMAND [--store STORE] [--redis-credentials FILE]\n"
+    "                   [--json] ...):\n"
     "  list [--mode N] [--top N | --all]   rows best first: id, name, level, score, time stored,\n"
     "                                      sender's address, verified (default: each mode's top "
     "20)\n"
@@ -33,6 +35,7 @@ namespace {
 struct CommandLine {
   std::string command;
   std::string store = "sqlite:tessellix-scores.sqlite";
+  std::string redisCredentials;
   bool json = false;
   int mode = 0;  // 0: every mode
   int64_t top = 20;
@@ -86,6 +89,8 @@ CommandLine parse(int argc, char** argv) {
       line.store = value;
     } else if (flag == "--db") {
       line.store = std::string("sqlite:") + value;
+    } else if (flag == "--redis-credentials") {
+      line.redisCredentials = value;
     } else if (flag == "--mode" && (line.command == "list" || line.command == "reverify")) {
       line.mode = static_cast<int>(wholeNumber(flag, value, 1, 3));
     } else if (flag == "--top" && line.command == "list") {
@@ -295,7 +300,7 @@ int runOperatorCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
     return 2;
   }
   try {
-    const std::unique_ptr<ScoreStore> store = openScoreStore(line.store);
+    const std::unique_ptr<ScoreStore> store = openScoreStore(line.store, std::chrono::system_clock::now, line.redisCredentials);
     if (line.command == "list") return list(*store, line, out);
     if (line.command == "remove") return remove(*store, line, out);
     if (line.command == "ban" || line.command == "unban") return bans(*store, line, out, err);

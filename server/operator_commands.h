@@ -9,7 +9,8 @@
 //                                                     with neither, lists the bans
 //   unban [--name NAME] [--address ADDRESS[/BITS]]...
 //   reverify [--mode N] [--remove] [--remove-unrecorded]   replays every stored record
-// each with --store STORE (or --db FILE) and --json for machine-readable output.
+// each with --store STORE (or --db FILE), --redis-credentials FILE, and --json for
+// machine-readable output.
 
 // True when `word` names one of the commands.
 bool isOperatorCommand(const char* word);

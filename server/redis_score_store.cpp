@@ -121,8 +121,11 @@ std::string banMember(const Ban& ban) {
   return (ban.kind == Ban::Kind::Name ? "name:" : "address:") + ban.value;
 }
 
+// Short: a Redis that stalls must not hold a serving thread for long. A script over the largest
+// list takes a few milliseconds; the margin is for a machine busy with other work, where a
+// false alarm would refuse players for a moment.
 constexpr timeval kConnectTimeout{0, 500000};
-constexpr timeval kCommandTimeout{2, 0};
+constexpr timeval kCommandTimeout{1, 0};
 constexpr size_t kSeedBatch = 2000;
 
 }  // namespace
@@ -176,7 +179,15 @@ std::optional<RedisAddress> parseRedisAddress(const std::string& url) {
 }
 
 RedisScoreStore::RedisScoreStore(const RedisAddress& address, Clock clock)
-    : address_(address), clock_(std::move(clock)) {}
+    : address_(address), clock_(std::move(clock)) {
+  redisContext* connection = nullptr;
+  try {
+    connection = connect();
+  } catch (const StoreUnavailable&) {
+    return;  // not there yet: the server starts and waits for it
+  }
+  giveBack(connection);
+}
 
 RedisScoreStore::~RedisScoreStore() {
   for (redisContext* connection : idle_) redisFree(connection);
@@ -195,16 +206,44 @@ redisContext* RedisScoreStore::connect() {
     throw StoreUnavailable("cannot reach Redis: " + why);
   }
   redisSetTimeout(connection, kCommandTimeout);
+  if (!address_.password.empty()) {
+    std::vector<const char*> argv = {"AUTH"};
+    std::vector<size_t> lengths = {4};
+    if (!address_.user.empty()) {
+      argv.push_back(address_.user.c_str());
+      lengths.push_back(address_.user.size());
+    }
+    argv.push_back(address_.password.c_str());
+    lengths.push_back(address_.password.size());
+    auto* reply = static_cast<redisReply*>(
+        redisCommandArgv(connection, static_cast<int>(argv.size()), argv.data(), lengths.data()));
+    if (reply == nullptr) {
+      const std::string why = connection->errstr;
+      redisFree(connection);
+      throw StoreUnavailable("Redis did not answer AUTH: " + why);
+    }
+    const bool refused = reply->type == REDIS_REPLY_ERROR;
+    const std::string error = refused ? std::string(reply->str, reply->len) : std::string();
+    freeReplyObject(reply);
+    if (refused) {
+      redisFree(connection);
+      // Wrong credentials will not mend by themselves: the operator must hear of it.
+      throw std::runtime_error("Redis refused the credentials: " + error);
+    }
+  }
   if (address_.database != 0) {
     const std::string db = std::to_string(address_.database);
     const char* argv[] = {"SELECT", db.c_str()};
     const size_t lengths[] = {6, db.size()};
     auto* reply = static_cast<redisReply*>(redisCommandArgv(connection, 2, argv, lengths));
     const bool ok = reply != nullptr && reply->type != REDIS_REPLY_ERROR;
+    const std::string why = reply == nullptr                   ? std::string(connection->errstr)
+                            : reply->type == REDIS_REPLY_ERROR ? std::string(reply->str, reply->len)
+                                                               : std::string();
     if (reply != nullptr) freeReplyObject(reply);
     if (!ok) {
       redisFree(connection);
-      throw StoreUnavailable("cannot select Redis database " + db);
+      throw StoreUnavailable("cannot select Redis database " + db + ": " + why);
     }
   }
   return connection;
@@ -238,18 +277,25 @@ RedisScoreStore::Reply RedisScoreStore::command(const std::vector<std::string>& 
     // used again.
     const std::string why = connection->errstr;
     redisFree(connection);
+    // The idle connections most likely went the same way (Redis restarted or stalled): they
+    // are dropped too rather than each failing one request later.
+    std::vector<redisContext*> idle;
+    {
+      std::lock_guard<std::mutex> lock(poolMutex_);
+      idle.swap(idle_);
+    }
+    for (redisContext* other : idle) redisFree(other);
     throw StoreUnavailable("Redis did not answer: " + why);
   }
   giveBack(connection);
-  // Redis answering that it cannot serve just now (loading its data after a restart, busy with
-  // a script, a replica cut off from its primary) is the same to the caller as no answer.
+  // An error reply (loading after a restart, out of memory, read-only replica, a refused
+  // command) stores nothing: the caller hears of it as a failure, never as an empty answer.
+  // Only a script Redis does not know is left to runScript, which loads it.
   if (reply->type == REDIS_REPLY_ERROR) {
     const std::string error(reply->str, reply->len);
-    for (const char* transient : {"LOADING", "BUSY", "MASTERDOWN", "TRYAGAIN", "CLUSTERDOWN"}) {
-      if (error.rfind(transient, 0) == 0) {
-        freeReplyObject(reply);
-        throw StoreUnavailable("Redis cannot serve now: " + error);
-      }
+    if (error.rfind("NOSCRIPT", 0) != 0) {
+      freeReplyObject(reply);
+      throw StoreUnavailable("Redis answered with an error: " + error);
     }
   }
   return Reply(reply);
@@ -292,7 +338,7 @@ std::optional<SubmitResult> RedisScoreStore::submit(const Submission& submission
   const Reply reply = runScript(SubmitScript, call);
   if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4 ||
       reply->element[3]->type != REDIS_REPLY_ARRAY) {
-    return std::nullopt;
+    throw StoreUnavailable("Redis answered a submission with an unexpected reply");
   }
   SubmitResult result;
   result.position = reply->element[0]->integer;
@@ -335,7 +381,10 @@ std::vector<ListedScore> RedisScoreStore::top(int mode) {
                            std::to_string(mode)});
   const Reply reply = runScript(TopScript, call);
   std::vector<ListedScore> rows;
-  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2) return rows;
+  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2 ||
+      reply->element[1]->type != REDIS_REPLY_ARRAY) {
+    throw StoreUnavailable("Redis answered for a list with an unexpected reply");
+  }
   const redisReply& members = *reply->element[1];
   for (size_t i = 0; i < members.elements; ++i) {
     rows.push_back(rowOf(std::string(members.element[i]->str, members.element[i]->len)));
@@ -352,15 +401,12 @@ std::string RedisScoreStore::lastPurgeDate() {
 }
 
 bool RedisScoreStore::healthy() {
-  try {
-    const Reply reply = command({"PING"});
-    return reply->type == REDIS_REPLY_STATUS;
-  } catch (const StoreUnavailable&) {
-    return false;
-  }
+  // Throws StoreUnavailable, with Redis's message, when it does not answer.
+  const Reply reply = command({"PING"});
+  return reply->type == REDIS_REPLY_STATUS;
 }
 
-int64_t RedisScoreStore::countSubmission(const std::string& client) {
+std::optional<int64_t> RedisScoreStore::countSubmission(const std::string& client) {
   // A counter outlives its minute a little, for the instances whose clocks run behind.
   static const std::string kCountScript = R"lua(
 local count = redis.call('INCR', KEYS[1])

@@ -13,6 +13,8 @@ struct RedisAddress {
   std::string host;
   int port = 6379;
   int database = 0;
+  std::string user;  // with a password: given to AUTH on each new connection
+  std::string password;
 };
 
 // "redis://HOST:PORT[/DB]"; nothing for anything else.
@@ -22,10 +24,13 @@ std::optional<RedisAddress> parseRedisAddress(const std::string& url);
 // set whose members hold a whole row and sort in rank order, so that a position is one ZRANK and
 // the best twenty one ZRANGE. A submission is one server-side script, so it is stored and ranked
 // whole or not at all, and no instance sees half of another's. An instance keeps nothing but its
-// connections. While Redis cannot be reached every call throws StoreUnavailable at once; the
-// next call after Redis returns connects again.
+// connections. While Redis cannot be reached, does not answer within a short time or answers
+// with an error, every call throws StoreUnavailable with Redis's own message; the next call
+// after Redis returns connects again.
 class RedisScoreStore : public ScoreStore {
  public:
+  // Tries one connection at once: Redis refusing the credentials throws std::runtime_error, a
+  // Redis that cannot be reached now does not.
   explicit RedisScoreStore(const RedisAddress& address,
                            Clock clock = std::chrono::system_clock::now);
   ~RedisScoreStore() override;
@@ -50,7 +55,7 @@ class RedisScoreStore : public ScoreStore {
 
   // Counts one submission from `client` in the current minute, in a counter of its own that every
   // instance shares and that expires by itself, and returns the count so far this minute.
-  int64_t countSubmission(const std::string& client);
+  std::optional<int64_t> countSubmission(const std::string& client) override;
 
   class Reply;
 

@@ -5,6 +5,7 @@
 #include "server/refused_words.h"
 #include "server/reply_writer.h"
 #include "server/score_store.h"
+#include "server/server_log.h"
 #include "server/submission_decoder.h"
 #include "server/web_pages.h"
 
@@ -38,6 +39,13 @@ HttpReply RequestHandler::handle(const HttpRequest& request) {
     HttpReply reply = refuse(503, "the score store cannot be reached");
     reply.headers.emplace_back("Retry-After", "5");
     return reply;
+  } catch (const std::exception& e) {
+    // A fault of ours: this request fails, the server goes on serving the others.
+    logProblem("a request failed: " + escapeForLog(e.what()));
+    return refuse(500, "internal error");
+  } catch (...) {
+    logProblem("a request failed");
+    return refuse(500, "internal error");
   }
 }
 
@@ -73,13 +81,19 @@ HttpReply RequestHandler::submit(const HttpRequest& request) {
   std::string why;
   const auto submission = decodeSubmission(request.body, &why);
   if (!submission) return refuse(400, why);
-  if (isRefusedName(submission->name)) return data(writeRefusedReply());
+  if (isRefusedName(submission->name)) {
+    HttpReply reply = data(writeRefusedReply());
+    reply.refusal = "name";
+    return reply;
+  }
   // A banned name or sender is refused the way a refused name is; the bans are read from the
   // store each time, so a ban made while the server runs holds from the next submission.
   if (isBanned(store_.bans(), submission->name, request.clientAddress)) {
-    return data(writeRefusedReply());
+    HttpReply reply = data(writeRefusedReply());
+    reply.refusal = "banned";
+    return reply;
   }
-  // The record is empty until submissions carry one.
+  // No record comes with a submission yet: the row is kept unverified.
   const auto result = store_.submit(*submission, SubmissionOrigin{request.clientAddress, {}});
   if (!result) return refuse(500, "the score could not be stored");
   return data(writeListReply(*result, submission->name));

@@ -13,6 +13,8 @@
 
 #include "server/client_connections.h"
 #include "server/forwarded_client.h"
+#include "server/metrics.h"
+#include "server/server_log.h"
 
 namespace {
 
@@ -32,16 +34,14 @@ struct RequestBody {
   Clock::time_point started = Clock::now();
 };
 
-// One line a request for the operator: when, who, what, the answer and how long it took.
+// One line a request for the operator: who, what, the answer and how long it took (the log
+// line puts the time in front). The method and path are the client's bytes, escaped.
 void logRequest(const HttpRequest& request, const HttpReply& reply, Clock::time_point started) {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char when[32];
-  std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &utc);
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-  std::fprintf(stderr, "%s %s %s %s %d %zu %.1fms\n", when, request.clientAddress.c_str(),
-               request.method.c_str(), request.path.c_str(), reply.status, reply.body.size(), ms);
+  char tail[64];
+  std::snprintf(tail, sizeof tail, " %d %zu %.1fms", reply.status, reply.body.size(), ms);
+  writeLogLine(request.clientAddress + " " + escapeForLog(request.method) + " " +
+               escapeForLog(request.path) + tail);
 }
 
 std::string addressText(const sockaddr* address) {
@@ -107,6 +107,7 @@ struct ScoreServer::Impl {
   FloodGuard flood;
   RequestHandler handler;
   ClientConnections perClient;
+  ServerMetrics* metrics = nullptr;
   MHD_Daemon* daemon = nullptr;
 
   // The open connections, for the deadline watcher. A connection leaves the set before the
@@ -131,6 +132,7 @@ MHD_Result ScoreServer::Impl::answer(void* cls, MHD_Connection* connection, cons
     const char* length =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length != nullptr && std::strtoull(length, nullptr, 10) > kMaxBodyToDiscard) {
+      if (self->metrics != nullptr) self->metrics->countRequest(method, url, 413, "", 0.0);
       return queueReply(connection, {413, "text/plain", "the request body is too large\n", {}},
                         true);
     }
@@ -164,6 +166,11 @@ MHD_Result ScoreServer::Impl::answer(void* cls, MHD_Connection* connection, cons
     reply = self->handler.handle(request);
   }
   if (self->limits.logRequests) logRequest(request, reply, body->started);
+  if (self->metrics != nullptr) {
+    self->metrics->countRequest(
+        request.method, request.path, reply.status, reply.refusal,
+        std::chrono::duration<double>(Clock::now() - body->started).count());
+  }
 
   bool close = false;
   const MHD_ConnectionInfo* context =
@@ -206,6 +213,7 @@ void ScoreServer::Impl::connectionNotice(void* cls, MHD_Connection* connection,
     // Its client's connections came in at once, past the check at accept: end it unread.
     if (!admitted && open->socket >= 0) ::shutdown(open->socket, SHUT_RDWR);
     *socketContext = open;
+    if (self->metrics != nullptr) self->metrics->connectionOpened();
     std::lock_guard<std::mutex> lock(self->connectionsMutex);
     self->connections.insert(open);
   } else if (notice == MHD_CONNECTION_NOTIFY_CLOSED) {
@@ -217,6 +225,7 @@ void ScoreServer::Impl::connectionNotice(void* cls, MHD_Connection* connection,
     self->perClient.closed(open->clientKey);
     delete open;
     *socketContext = nullptr;
+    if (self->metrics != nullptr) self->metrics->connectionClosed();
   }
 }
 
@@ -279,6 +288,10 @@ int ScoreServer::bind(const std::string& host, int port) {
   const MHD_DaemonInfo* bound = MHD_get_daemon_info(impl_->daemon, MHD_DAEMON_INFO_BIND_PORT);
   impl_->watcher = std::thread([this] { impl_->watchDeadlines(); });
   return bound != nullptr ? bound->port : port;
+}
+
+void ScoreServer::setMetrics(ServerMetrics* metrics) {
+  impl_->metrics = metrics;
 }
 
 bool ScoreServer::run() {

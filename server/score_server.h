@@ -12,6 +12,7 @@
 #include "server/trusted_proxies.h"
 
 class ScoreStore;
+class ServerMetrics;
 struct MHD_Daemon;
 
 // The bounds the server puts on its clients, so that slow, idle or flooding clients cannot take
@@ -45,6 +46,8 @@ class ScoreServer {
   // Waits until stop() is called (from any thread). Returns false if it was not serving.
   bool run();
   void stop();
+  // Counts every request and connection in `metrics` (null: none). Call before bind().
+  void setMetrics(ServerMetrics* metrics);
 
   // The engine calls these; they are public only for its C callbacks.
   struct Connection;

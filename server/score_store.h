@@ -79,8 +79,16 @@ class ScoreStore {
   virtual std::vector<ListedScore> top(int mode) = 0;
   // The last purge as "DD-Mon-YYYY".
   virtual std::string lastPurgeDate() = 0;
-  // True when the store answers now.
+  // True when the store answers now (and can store a score); may throw StoreUnavailable with
+  // the store's own message instead of answering false.
   virtual bool healthy() = 0;
+  // Counts one submission of `client` in the current minute in a store that several server
+  // instances share, and returns the count so far; nothing when the store keeps no such counts
+  // (then each instance counts in its own process).
+  virtual std::optional<int64_t> countSubmission(const std::string& client) {
+    (void)client;
+    return std::nullopt;
+  }
 
   // The operator's view. Every change below is seen by a server running on the same store at
   // its next request.
@@ -96,8 +104,10 @@ class ScoreStore {
 
 // Opens the store a command line names: "sqlite:FILE", or "redis://HOST:PORT[/DB]". Throws
 // std::runtime_error for a bad name or a database file that cannot be opened.
-std::unique_ptr<ScoreStore> openScoreStore(
-    const std::string& spec, ScoreStore::Clock clock = std::chrono::system_clock::now);
+// `redisCredentialsFile`, when not empty, names the file of the user and password for Redis.
+std::unique_ptr<ScoreStore> openScoreStore(const std::string& spec,
+                                           ScoreStore::Clock clock = std::chrono::system_clock::now,
+                                           const std::string& redisCredentialsFile = "");
 
 // "DD-Mon-YYYY" (11 characters) for a time in seconds since the epoch, in UTC.
 std::string formatPurgeDate(int64_t secondsSinceEpoch);

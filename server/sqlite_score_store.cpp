@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "server/server_log.h"
+
 namespace {
 
 constexpr const char* kCreateRankIndex =
@@ -44,11 +46,12 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, Clock clock)
     throw std::runtime_error("cannot open " + path + ": " + message);
   }
   try {
-    sqlite3_busy_timeout(db_, 5000);
-    // Write-ahead logging without a sync on every commit: a crash may lose the last moments of
-    // scores, never corrupt the file.
+    // Another process holding the file (a backup) makes a call wait this long, no longer.
+    sqlite3_busy_timeout(db_, 1000);
+    // Write-ahead logging with the log synced on every commit: a score is acknowledged only once
+    // its row would survive a power cut.
     execute("PRAGMA journal_mode=WAL");
-    execute("PRAGMA synchronous=NORMAL");
+    execute("PRAGMA synchronous=FULL");
     execute("PRAGMA cache_size=-65536");  // 64 MB: the rank index of a big list stays cached
     execute(
         "CREATE TABLE IF NOT EXISTS scores(id INTEGER PRIMARY KEY, mode INTEGER NOT NULL, "
@@ -267,9 +270,11 @@ void SqliteScoreStore::purgeIfDue() {
       std::to_string(now) + " WHERE key = 'last_purge'; COMMIT;";
   try {
     execute(sql.c_str());
-  } catch (const std::runtime_error&) {
+  } catch (const std::runtime_error& e) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return;  // try again with the next submission; the list and its indexes still agree
+    // Tried again with the next submission; the list and its indexes still agree.
+    logProblem(std::string("the weekly purge failed: ") + e.what());
+    return;
   }
   lastPurge_ = now;
   maxSeenId_ = 0;  // the ids start again from 1 in an empty table
@@ -300,13 +305,18 @@ std::vector<ListedScore> SqliteScoreStore::topOf(int mode) {
   std::vector<ListedScore> top;
   StatementUse use(top_);
   sqlite3_bind_int(top_, 1, mode);
-  while (top.size() < kTopListLength && sqlite3_step(top_) == SQLITE_ROW) {
+  int step = SQLITE_ROW;
+  while (top.size() < kTopListLength && (step = sqlite3_step(top_)) == SQLITE_ROW) {
     ListedScore row;
     const unsigned char* name = sqlite3_column_text(top_, 0);
     row.name = name ? reinterpret_cast<const char*>(name) : "";
     row.level = sqlite3_column_int(top_, 1);
     row.score = static_cast<uint32_t>(sqlite3_column_int64(top_, 2));
     top.push_back(std::move(row));
+  }
+  // A read that failed is a failure, not a short list.
+  if (step != SQLITE_ROW && step != SQLITE_DONE) {
+    throw StoreUnavailable(std::string("cannot read a list: ") + sqlite3_errmsg(db_));
   }
   return top;
 }
@@ -318,7 +328,9 @@ std::optional<SubmitResult> SqliteScoreStore::submit(const Submission& submissio
   catchUp();
   purgeIfDue();
   int64_t id = 0;
-  if (!insertRow(submission, origin, secondsOf(clock_()), &id)) return std::nullopt;
+  if (!insertRow(submission, origin, secondsOf(clock_()), &id)) {
+    throw StoreUnavailable(std::string("cannot store a score: ") + sqlite3_errmsg(db_));
+  }
   RankIndex& rank = ranks_[submission.mode - 1];
   rank.insert(submission.score, id);
 
@@ -393,6 +405,26 @@ std::vector<ListedScore> SqliteScoreStore::top(int mode) {
   auto& cached = topCache_[mode - 1];
   if (!cached) cached = topOf(mode);
   return *cached;
+}
+
+void SqliteScoreStore::setSyncEachCommit(bool sync) {
+  std::lock_guard lock(mutex_);
+  execute(sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+}
+
+bool SqliteScoreStore::healthy() {
+  std::lock_guard lock(mutex_);
+  // A real write, committed and synced like a submission: it fails on a full disk, a file
+  // made read-only or a file system remounted read-only.
+  const std::string sql = "INSERT OR REPLACE INTO settings(key, value) VALUES('health_checked', " +
+                          std::to_string(secondsOf(clock_())) + ")";
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error != nullptr ? error : sqlite3_errmsg(db_);
+    sqlite3_free(error);
+    throw StoreUnavailable("the database cannot be written: " + message);
+  }
+  return true;
 }
 
 std::string SqliteScoreStore::lastPurgeDate() {

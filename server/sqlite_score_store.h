@@ -36,8 +36,9 @@ class SqliteScoreStore : public ScoreStore {
   SqliteScoreStore(const SqliteScoreStore&) = delete;
   SqliteScoreStore& operator=(const SqliteScoreStore&) = delete;
 
-  // Stores the score and returns the list around it; nothing when the database failed (then
-  // nothing was stored).
+  // Stores the score with its origin, synced to the disk, and returns the list around it.
+  // Throws StoreUnavailable with SQLite's message when the database failed (then nothing was
+  // stored).
   std::optional<SubmitResult> submit(const Submission& submission,
                                      const SubmissionOrigin& origin = {}) override;
   // Stores many scores in one transaction; false when it failed and nothing changed.
@@ -45,7 +46,12 @@ class SqliteScoreStore : public ScoreStore {
   int64_t count(int mode) override;
   std::vector<ListedScore> top(int mode) override;
   std::string lastPurgeDate() override;
-  bool healthy() override { return true; }  // the file is opened at start-up
+  // Writes to the database; throws StoreUnavailable with SQLite's message when it cannot.
+  bool healthy() override;
+  // Whether each commit syncs the write-ahead log before it returns (the default), or leaves
+  // the syncing to the checkpoints, as a benchmark's baseline: then a power cut can lose the
+  // last acknowledged scores.
+  void setSyncEachCommit(bool sync);
   std::vector<StoredScore> rows(int mode, int64_t limit) override;
   // Throws std::runtime_error when the database failed (then nothing was removed).
   int64_t remove(const std::vector<int64_t>& ids) override;

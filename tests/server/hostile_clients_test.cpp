@@ -192,8 +192,8 @@ TEST_F(HostileClientsTest, AThousandSlowConnectionsNeitherStarveAPlayerNorOutliv
   EXPECT_LE(*last, 5.0);   // and soon after it
   if (!kSanitized) {
     // Two serving threads, the deadline watcher, the signal watcher, the database's checkpoint
-    // thread and the main thread.
-    EXPECT_LE(threads, 6);
+    // thread, the store's health probe and the main thread.
+    EXPECT_LE(threads, 7);
     EXPECT_LT(peakKiB, 64 * 1024);
   }
   std::printf(

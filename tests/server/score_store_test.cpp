@@ -245,7 +245,7 @@ TEST(RedisStore, UnreachableRedisIsUnavailableAtOnceAndNothingIsAcknowledged) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(store.submit(Submission{1, 3, 100, "LOST"}), StoreUnavailable);
   EXPECT_THROW(store.top(1), StoreUnavailable);
-  EXPECT_FALSE(store.healthy());
+  EXPECT_THROW(store.healthy(), StoreUnavailable);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   ASSERT_TRUE(redis.start());
   EXPECT_TRUE(store.healthy());
