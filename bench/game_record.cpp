@@ -86,6 +86,20 @@ int main(int argc, char** argv) {
       "median %.3f ms, p99 %.3f ms\n",
       writes, longestText.size(), percentile(writeTimes, 0.5), percentile(writeTimes, 0.99));
 
+  // In the game the write runs on the save's own thread: the frame only encodes and hands over.
+  std::vector<double> queueTimes;
+  for (int i = 0; i < writes; ++i) {
+    const Clock::time_point start = Clock::now();
+    queueSavedGame(longest);
+    queueTimes.push_back(millisecondsSince(start));
+    if (i % 8 == 7) flushSavedGame();
+  }
+  stopSavedGameWriter();
+  std::printf(
+      "the frame's share of a save (encode, hand to the writer thread): median %.4f ms, "
+      "p99 %.4f ms\n",
+      percentile(queueTimes, 0.5), percentile(queueTimes, 0.99));
+
   std::vector<double> resumeTimes;
   for (int i = 0; i < 50; ++i) {
     PuzzleState state;

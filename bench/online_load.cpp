@@ -91,6 +91,13 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
+// These loads post scores without game records, as a client before records did.
+VerificationSettings unverifiedScores() {
+  VerificationSettings checks;
+  checks.allowUnverified = true;
+  return checks;
+}
+
 std::string randomName(std::mt19937& random) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .!";
   std::string name(1 + random() % 14, 'A');
@@ -255,12 +262,13 @@ void runRedisLoad(long scoreCount, const Options& options) {
   limits.submissionsPerMinute = 0;
   {
     RedisScoreStore store(address);
-    ScoreServer front(store, limits);
+    ScoreServer front(store, limits, unverifiedScores());
     const std::string name = "redis (appendfsync " + options.appendfsync + "), one instance";
     loadFront(name.c_str(), scoreCount, seedSeconds, options, front, 0);
   }
   RedisScoreStore storeA(address), storeB(address);
-  ScoreServer frontA(storeA, limits), frontB(storeB, limits);
+  ScoreServer frontA(storeA, limits, unverifiedScores());
+  ScoreServer frontB(storeB, limits, unverifiedScores());
   const std::vector<int> ports = {frontA.bind("127.0.0.1", 0), frontB.bind("127.0.0.1", 0)};
   loadPorts("redis, two instances", ports, scoreCount, seedSeconds, options, 0);
 }
@@ -325,7 +333,7 @@ void runLoad(long scoreCount, const Options& options) {
   // thread-per-connection one as the baseline.
   double baseline = 0.0;
   if (options.engines != "new") {
-    RequestHandler handler(store, nullptr);
+    RequestHandler handler(store, nullptr, unverifiedScores());
     HttplibFront front(handler);
     baseline =
         loadFront("old front (thread per connection)", scoreCount, seedSeconds, options, front, 0);
@@ -339,7 +347,7 @@ void runLoad(long scoreCount, const Options& options) {
         continue;
       }
       store.setSyncEachCommit(sync);
-      ScoreServer front(store, limits);
+      ScoreServer front(store, limits, unverifiedScores());
       const std::string name =
           std::string("new front (event-driven), SQLite synchronous=") + (sync ? "FULL" : "NORMAL");
       rate = loadFront(name.c_str(), scoreCount, seedSeconds, options, front, 0);
@@ -347,7 +355,7 @@ void runLoad(long scoreCount, const Options& options) {
     store.setSyncEachCommit(options.sqliteSync != "normal");
     if (baseline > 0) std::printf("  new / old submissions per second: %.2f\n", rate / baseline);
     if (options.slow > 0) {
-      ScoreServer attacked(store, limits);
+      ScoreServer attacked(store, limits, unverifiedScores());
       loadFront("new front with slow connections open", scoreCount, seedSeconds, options, attacked,
                 options.slow);
     }

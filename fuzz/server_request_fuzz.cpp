@@ -1,7 +1,8 @@
 // Feeds arbitrary requests to the score server's handler as its HTTP engine hands them over:
 // the first byte picks the method, the second the path, the bytes up to the first newline are
-// the "d" argument and the rest is the body, sent both as it comes and enciphered as a game
-// would send it, so that the form parsing behind the cipher is reached too.
+// the "d" argument and the rest is the body, sent as it comes, enciphered as a game would send
+// it, so that the form parsing behind the cipher is reached too, and as the record field after
+// five good ones, so that the record's check and replay are reached as well.
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,7 +26,8 @@ struct FuzzStore {
              ("tx_fuzz_server_" + std::to_string(::getpid()) + ".sqlite")),
         store(path.string()),
         flood(50),
-        handler(store, &flood) {}
+        handler(store, &flood),
+        unlimited(store, nullptr) {}
   ~FuzzStore() {
     std::error_code ignored;
     for (const char* suffix : {"", "-wal", "-shm"})
@@ -35,6 +37,7 @@ struct FuzzStore {
   SqliteScoreStore store;
   FloodGuard flood;
   RequestHandler handler;
+  RequestHandler unlimited;  // no submission limit, so that every record is checked
 };
 
 void check(const HttpReply& reply) {
@@ -64,5 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(fuzz.handler.handle(request));
   request.body = "data=" + encipherPayload(input, protocol::kPayloadKey);
   check(fuzz.handler.handle(request));
+  const std::string form =
+      "gid=tessellix&dif=1&lvl=2&arg=FUZZ&int=" + std::to_string(input.size()) +
+      "&rec=" + std::string(input);
+  request.method = "POST";
+  request.path = "/backend/backend.php";
+  request.body = "data=" + encipherPayload(form, protocol::kPayloadKey);
+  check(fuzz.unlimited.handle(request));
   return 0;
 }

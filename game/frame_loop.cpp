@@ -7,6 +7,7 @@
 #include "game/saved_game.h"
 #include "game/screens.h"
 #include "game/sparkles.h"
+#include "media/input/input.h"
 #include "media/window/clock.h"
 #include "media/window/render_window.h"
 #include "puzzle/level_rules.h"
@@ -17,6 +18,8 @@ void setUpNewGame() {
 }
 
 void runFrame() {
+  // Everything this frame reads of the keys, the button and the pointer comes from this sample.
+  sampleInput();
   uint32_t now = getMilliseconds();
   game.frameDelta = now - game.previousFrameClock;  // modulo 2^32
   game.previousFrameClock = now;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "game/game_context.h"
+#include "game/save_writer.h"
 #include "game/ui/music_track.h"
 #include "media/tools/file_write.h"
 #include "media/tools/program_folder.h"
@@ -61,8 +62,14 @@ bool readWholeFile(const std::string& path, std::string& text, bool& found) {
   return ok;
 }
 
+// The game's saves are written off the frame loop; the process lives as long as the writer.
+SaveWriter& writer() {
+  static SaveWriter instance;
+  return instance;
+}
+
 void saveGameRecord() {
-  writeSavedGame(game.gameRecord);
+  queueSavedGame(game.gameRecord);
 }
 
 }  // namespace
@@ -164,6 +171,22 @@ void recordUndoPress() {
 }
 
 void forgetSavedGame() {
-  removeSavedGame();
+  writer().remove(savedGamePath());
   game.savedGameWaiting = false;
+}
+
+void queueSavedGame(const GameRecord& record) {
+  if (record.pastBounds) {
+    writer().remove(savedGamePath());
+  } else if (prepareStateFolder()) {
+    writer().write(savedGamePath(), encodeGameRecord(record));
+  }
+}
+
+void flushSavedGame() {
+  writer().flush();
+}
+
+void stopSavedGameWriter() {
+  writer().stop();
 }

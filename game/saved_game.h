@@ -10,17 +10,18 @@
 
 // The game in progress kept on disk as the text form of its record, so that a closed window, a
 // crash or a power cut does not lose it. The file lies in the state folder (getStateFolder) and
-// is replaced whole after every action and at every new level; it goes when the game has been
-// concluded or abandoned.
+// is replaced whole after every action and at every new level, by a thread of its own so that
+// the flush to disk never holds up a frame; it goes when the game has been concluded or
+// abandoned.
 
 constexpr const char* kSavedGameFileName = "saved-game.txt";
 
 // The file: getStateFolder() + '/' + kSavedGameFileName.
 std::string savedGamePath();
 
-// Replaces the saved game with `record`, whole. A record past its bounds is no longer kept: the
-// save is removed instead. A save that cannot be written is reported on stderr once a run.
-// Returns whether the record is on disk.
+// Replaces the saved game with `record`, whole, on the calling thread. A record past its bounds is
+// no longer kept: the save is removed instead. A save that cannot be written is reported on stderr
+// once a run. Returns whether the record is on disk.
 bool writeSavedGame(const GameRecord& record);
 
 // Removes the saved game, if there is one.
@@ -55,3 +56,10 @@ void recordBoardPress(BoardPress press);
 void recordUndoPress();
 // The game was concluded (its score entered or found not to qualify) or abandoned.
 void forgetSavedGame();
+// Hands `record` to the save's writer thread: written whole, or the save removed when the
+// record is past its bounds. Returns at once.
+void queueSavedGame(const GameRecord& record);
+// Returns once the writer thread has carried out every save and removal asked for so far.
+void flushSavedGame();
+// Shutdown: the last save is written, then the writer thread ends.
+void stopSavedGameWriter();

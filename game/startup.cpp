@@ -60,6 +60,7 @@ bool startUp() {
 }
 
 void shutDown() {
+  stopSavedGameWriter();
   releaseAssets();
   showCursor();
   game.onlineScores.reset();

@@ -26,6 +26,7 @@ void NetOnlineScores::submitScoreAndFetchList(const ScoreSubmission& submission)
   addNumberField("lvl", static_cast<uint32_t>(submission.level));
   addTextField("arg", submission.playerName.c_str());
   addNumberField("int", submission.score);
+  if (!submission.record.empty()) addTextField(protocol::kRecordField, submission.record.c_str());
   startExchange();
 }
 

@@ -22,6 +22,9 @@ struct ScoreSubmission {
   int32_t level = 1;       // the level reached
   uint32_t score = 0;      // the final score
   std::string playerName;  // at most 14 characters; "ANONYMOUS" when the player typed none
+  // The text form of the finished game's record (ASCII letters and digits), sent after the five
+  // fields so that the server can replay the game; empty: the score goes without it.
+  std::string record = {};
 };
 
 // The online score service: posts a finished game and keeps the list the server answers with.

@@ -11,6 +11,8 @@ inline constexpr const char* kGameId = "tessellix";
 // The key both ends use to encipher the form payload: 15 printable ASCII characters.
 inline constexpr const char* kPayloadKey = "Lanterns Gusty!";
 inline constexpr const char* kOuterField = "data=";
+// The form field after the five of a score that carries the text form of the game's record.
+inline constexpr const char* kRecordField = "rec";
 
 inline constexpr int kReplyBufferSize = 32768;
 inline constexpr int kReplyWaitMs = 10000;

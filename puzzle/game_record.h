@@ -91,8 +91,8 @@ bool recordUndo(GameRecord& record);
 std::string encodeGameRecord(const GameRecord& record);
 
 // Reads a text form into `record`. Checks the form and the bounds, not the rules (see
-// replayGameRecord). On an error `record` is left unspecified and `offset`, when given, is the
-// byte where reading stopped.
+// replayGameRecord). On an error `record` holds what was read so far and `offset`, when given, is
+// the byte where reading stopped.
 RecordError decodeGameRecord(std::string_view text, GameRecord& record, size_t* offset = nullptr);
 
 // Where a replay ended and the numbers of the game it gave.

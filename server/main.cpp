@@ -1,6 +1,6 @@
 // tessellix-scored [--port N] [--store sqlite:FILE|redis://HOST:PORT[/DB]] [--host ADDRESS]
-// [limits...]; or tessellix-scored COMMAND ... for the operator's commands on a store (list,
-// remove, ban, unban, reverify); --help lists them.
+// [limits...] [checks...]; or tessellix-scored COMMAND ... for the operator's commands on a
+// store (list, remove, ban, unban, reverify); --help lists them.
 // The reference score server for the game's online list. Stops cleanly on SIGINT or SIGTERM.
 #include <signal.h>
 #include <sys/resource.h>
@@ -36,10 +36,14 @@ struct Options {
   std::string metricsAddress;    // empty: no metrics page
   std::string redisCredentials;  // file of the Redis user and password
   ServerLimits limits = loggingLimits();
+  VerificationSettings checks;
 };
+
+constexpr long kSecondsPerDay = 24 * 60 * 60;
 
 [[noreturn]] void usage(const char* problem, int status = 2) {
   const ServerLimits defaults;
+  const VerificationSettings checks;
   std::fprintf(
       status == 0 ? stdout : stderr,
       "%s%s"
@@ -68,11 +72,21 @@ struct Options {
       "limit (default %d)\n"
       "  --trusted-proxy CIDR      a load balancer whose X-Forwarded-For names the client;\n"
       "                            exempt from --max-per-address (repeatable)\n"
+      "Checks of the scores:\n"
+      "  --allow-unverified        store scores sent without the record of their game\n"
+      "  --max-game-age DAYS       how long ago a game may have begun (default %lld)\n"
+      "  --replay-threads N        threads that replay the records of games (default %d)\n"
+      "  --replay-queue N          records that may wait for them; more get 503 "
+      "(default %zu)\n"
+      "  --fixed-clock SECONDS     for tests: the time the checks take as now, in seconds "
+      "since the epoch\n"
       "%s",
       status == 0 ? "" : "tessellix-scored: ", status == 0 ? "" : problem, TX_SCORE_PORT,
       defaults.threads, defaults.maxConnections, defaults.maxConnectionsPerAddress,
       defaults.requestDeadlineSeconds, defaults.maxHeaderBytes, defaults.keepAliveRequests,
-      defaults.submissionsPerMinute, kOperatorCommandsHelp);
+      defaults.submissionsPerMinute,
+      static_cast<long long>(checks.maxGameAgeSeconds / kSecondsPerDay), checks.replayThreads,
+      checks.replayQueue, kOperatorCommandsHelp);
   std::exit(status);
 }
 
@@ -93,6 +107,10 @@ Options parseOptions(int argc, char** argv) {
     if (flag == "--help" || flag == "-h") usage("", 0);
     if (flag == "--quiet") {
       options.limits.logRequests = false;
+      continue;
+    }
+    if (flag == "--allow-unverified") {
+      options.checks.allowUnverified = true;
       continue;
     }
     if (i + 1 >= argc) usage(("missing value after " + flag + "\n").c_str());
@@ -125,10 +143,20 @@ Options parseOptions(int argc, char** argv) {
       limits.submissionsPerMinute = static_cast<int>(number(flag, value, 0, 1000000));
     } else if (flag == "--trusted-proxy") {
       if (!limits.trustedProxies.add(value)) usage(("bad value for " + flag + "\n").c_str());
+    } else if (flag == "--max-game-age") {
+      options.checks.maxGameAgeSeconds = number(flag, value, 1, 3650) * kSecondsPerDay;
+    } else if (flag == "--replay-threads") {
+      options.checks.replayThreads = static_cast<int>(number(flag, value, 1, 256));
+    } else if (flag == "--replay-queue") {
+      options.checks.replayQueue = static_cast<size_t>(number(flag, value, 0, 100000));
+    } else if (flag == "--fixed-clock") {
+      const int64_t now = number(flag, value, 0, INT32_MAX * 2L);
+      options.checks.clock = [now] { return now; };
     } else {
       usage(("unknown option " + flag + "\n").c_str());
     }
   }
+  options.checks.logRefusals = options.limits.logRequests;
   return options;
 }
 
@@ -173,7 +201,7 @@ int main(int argc, char** argv) {
                    options.metricsAddress.c_str());
       return 1;
     }
-    ScoreServer server(guarded, options.limits);
+    ScoreServer server(guarded, options.limits, options.checks);
     server.setMetrics(&metrics);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {

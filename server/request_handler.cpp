@@ -29,16 +29,35 @@ HttpReply page(const std::string& html) {
   return {200, "text/html; charset=utf-8", html, {}};
 }
 
+// The game shows its connection message; the next request may find the store back.
+HttpReply storeUnreachable() {
+  HttpReply reply = refuse(503, "the score store cannot be reached");
+  reply.headers.emplace_back("Retry-After", "5");
+  return reply;
+}
+
 }  // namespace
 
 HttpReply RequestHandler::handle(const HttpRequest& request) {
+  Answer answer = begin(request);
+  return answer.reply ? std::move(*answer.reply) : answer.later();
+}
+
+RequestHandler::Answer RequestHandler::begin(const HttpRequest& request) {
+  Answer answer = guarded([&] { return route(request); });
+  if (answer.later) {
+    answer.later = [slow = std::move(answer.later)] {
+      return guarded([&] { return Answer(slow()); }).reply.value();
+    };
+  }
+  return answer;
+}
+
+RequestHandler::Answer RequestHandler::guarded(const std::function<Answer()>& work) {
   try {
-    return route(request);
+    return work();
   } catch (const StoreUnavailable&) {
-    // The game shows its connection message; the next request may find the store back.
-    HttpReply reply = refuse(503, "the score store cannot be reached");
-    reply.headers.emplace_back("Retry-After", "5");
-    return reply;
+    return storeUnreachable();
   } catch (const std::exception& e) {
     // A fault of ours: this request fails, the server goes on serving the others.
     logProblem("a request failed: " + escapeForLog(e.what()));
@@ -49,7 +68,7 @@ HttpReply RequestHandler::handle(const HttpRequest& request) {
   }
 }
 
-HttpReply RequestHandler::route(const HttpRequest& request) {
+RequestHandler::Answer RequestHandler::route(const HttpRequest& request) {
   const bool get = request.method == "GET" || request.method == "HEAD";
   if (request.path == kEndpoint) {
     if (request.method == "POST") return submit(request);
@@ -73,7 +92,7 @@ HttpReply RequestHandler::route(const HttpRequest& request) {
   return refuse(404, "not found");
 }
 
-HttpReply RequestHandler::submit(const HttpRequest& request) {
+RequestHandler::Answer RequestHandler::submit(const HttpRequest& request) {
   if (flood_ != nullptr && !flood_->allow(request.clientAddress)) {
     return refuse(429, "too many submissions from this address");
   }
@@ -81,20 +100,53 @@ HttpReply RequestHandler::submit(const HttpRequest& request) {
   std::string why;
   const auto submission = decodeSubmission(request.body, &why);
   if (!submission) return refuse(400, why);
-  if (isRefusedName(submission->name)) {
-    HttpReply reply = data(writeRefusedReply());
-    reply.refusal = "name";
-    return reply;
-  }
-  // A banned name or sender is refused the way a refused name is; the bans are read from the
-  // store each time, so a ban made while the server runs holds from the next submission.
+  if (isRefusedName(submission->name)) return refuseScore(request.clientAddress, *submission, "");
+  // A banned name or sender is refused the way a refused name is, before any replay; the bans
+  // are read from the store each time, so a ban made while the server runs holds from the next
+  // submission.
   if (isBanned(store_.bans(), submission->name, request.clientAddress)) {
     HttpReply reply = data(writeRefusedReply());
     reply.refusal = "banned";
     return reply;
   }
-  // No record comes with a submission yet: the row is kept unverified.
-  const auto result = store_.submit(*submission, SubmissionOrigin{request.clientAddress, {}});
+  if (!submission->record) {
+    if (!checks_.allowUnverified) {
+      return refuseScore(request.clientAddress, *submission, "no game record");
+    }
+    return store(request.clientAddress, *submission);
+  }
+  return std::function<HttpReply()>(
+      [this, address = request.clientAddress, checked = std::move(*submission)] {
+        return verifyAndStore(address, checked);
+      });
+}
+
+HttpReply RequestHandler::verifyAndStore(const std::string& clientAddress,
+                                         const Submission& submission) {
+  if (checks_.beforeReplayForTesting) checks_.beforeReplayForTesting();
+  const auto why =
+      verifySubmission(submission, verificationNow(checks_), checks_.maxGameAgeSeconds);
+  if (why) return refuseScore(clientAddress, submission, *why);
+  return store(clientAddress, submission);
+}
+
+HttpReply RequestHandler::store(const std::string& clientAddress, const Submission& submission) {
+  // The row keeps its sender and its record (empty for a score let in unverified).
+  const auto result =
+      store_.submit(submission, SubmissionOrigin{clientAddress, submission.record.value_or("")});
   if (!result) return refuse(500, "the score could not be stored");
-  return data(writeListReply(*result, submission->name));
+  return data(writeListReply(*result, submission.name));
+}
+
+HttpReply RequestHandler::refuseScore(const std::string& clientAddress,
+                                      const Submission& submission, const std::string& why) {
+  HttpReply reply = data(writeRefusedReply());
+  // The metrics count refusals by a few fixed reasons; the log line says exactly why.
+  if (why.empty()) {
+    reply.refusal = "name";
+    return reply;
+  }
+  reply.refusal = submission.record ? "record" : "unverified";
+  if (checks_.logRefusals) logRefusedScore(clientAddress, submission, why);
+  return reply;
 }

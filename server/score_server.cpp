@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,23 +16,27 @@
 #include "server/forwarded_client.h"
 #include "server/metrics.h"
 #include "server/server_log.h"
+#include "server/replay_pool.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A body may run this far past the accepted size and still get a polite 413 once it has
-// arrived; a longer one has its connection closed at once.
-constexpr size_t kMaxBodyToDiscard = 64 * 1024;
+// A body may run this far (64 KB past the accepted size) and still get a polite 413 once it
+// has arrived; a longer one has its connection closed at once.
+constexpr size_t kMaxBodyToDiscard = kMaxRequestBody + 64 * 1024;
 
 // How often the deadline watcher looks at the open connections.
 constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
 
-// The body of the request now arriving on a connection.
+// The body of the request now arriving on a connection, and its reply when a replay thread
+// gave it while the connection was suspended.
 struct RequestBody {
   std::string bytes;
   size_t received = 0;  // may exceed what is kept
   Clock::time_point started = Clock::now();
+  HttpReply deferredReply;
+  std::atomic<bool> replied{false};  // deferredReply is written (release) before the resume
 };
 
 // One line a request for the operator: who, what, the answer and how long it took (the log
@@ -87,11 +92,12 @@ struct ScoreServer::Connection {
 };
 
 struct ScoreServer::Impl {
-  Impl(ScoreStore& store, const ServerLimits& limits)
+  Impl(ScoreStore& store, const ServerLimits& limits, VerificationSettings checks)
       : limits(limits),
         flood(limits.submissionsPerMinute, store),
-        handler(store, &flood),
-        perClient(limits.maxConnectionsPerAddress, this->limits.trustedProxies) {}
+        handler(store, &flood, std::move(checks)),
+        perClient(limits.maxConnectionsPerAddress, this->limits.trustedProxies),
+        replays(handler.checks().replayThreads, handler.checks().replayQueue) {}
 
   static MHD_Result answer(void* cls, MHD_Connection* connection, const char* url,
                            const char* method, const char*, const char* upload, size_t* uploadSize,
@@ -102,12 +108,15 @@ struct ScoreServer::Impl {
                                MHD_ConnectionNotificationCode notice);
   static MHD_Result admit(void* cls, const sockaddr* address, socklen_t);
   void watchDeadlines();
+  void deferToReplays(MHD_Connection* connection, RequestBody* body,
+                      std::function<HttpReply()> work);
 
   ServerLimits limits;
   FloodGuard flood;
   RequestHandler handler;
   ClientConnections perClient;
   ServerMetrics* metrics = nullptr;
+  ReplayPool replays;
   MHD_Daemon* daemon = nullptr;
 
   // The open connections, for the deadline watcher. A connection leaves the set before the
@@ -161,9 +170,16 @@ MHD_Result ScoreServer::Impl::answer(void* cls, MHD_Connection* connection, cons
   HttpReply reply;
   if (body->received > kMaxRequestBody) {
     reply = {413, "text/plain", "the request body is too large\n", {}};
+  } else if (body->replied.load(std::memory_order_acquire)) {
+    reply = std::move(body->deferredReply);
   } else {
     request.body = std::move(body->bytes);
-    reply = self->handler.handle(request);
+    RequestHandler::Answer answer = self->handler.begin(request);
+    if (!answer.reply) {
+      self->deferToReplays(connection, body, std::move(answer.later));
+      return MHD_YES;
+    }
+    reply = std::move(*answer.reply);
   }
   if (self->limits.logRequests) logRequest(request, reply, body->started);
   if (self->metrics != nullptr) {
@@ -180,6 +196,24 @@ MHD_Result ScoreServer::Impl::answer(void* cls, MHD_Connection* connection, cons
     close = ++open->requests >= self->limits.keepAliveRequests;
   }
   return queueReply(connection, reply, close);
+}
+
+// The connection waits, suspended, while a replay thread works out its reply and hands it back
+// by resuming it; the engine then calls answer() again, which sends it. When the replay queue is
+// full the reply is 503 at once.
+void ScoreServer::Impl::deferToReplays(MHD_Connection* connection, RequestBody* body,
+                                       std::function<HttpReply()> work) {
+  MHD_suspend_connection(connection);
+  const bool taken = replays.tryPost([connection, body, work = std::move(work)] {
+    body->deferredReply = work();
+    body->replied.store(true, std::memory_order_release);
+    MHD_resume_connection(connection);
+  });
+  if (taken) return;
+  body->deferredReply = {
+      503, "text/plain", "too many scores are being checked; try again\n", {{"Retry-After", "5"}}};
+  body->replied.store(true, std::memory_order_release);
+  MHD_resume_connection(connection);
 }
 
 void ScoreServer::Impl::requestEnded(void* cls, MHD_Connection* connection, void** requestContext,
@@ -249,11 +283,13 @@ void ScoreServer::Impl::watchDeadlines() {
   }
 }
 
-ScoreServer::ScoreServer(ScoreStore& store, const ServerLimits& limits)
-    : impl_(std::make_unique<Impl>(store, limits)) {}
+ScoreServer::ScoreServer(ScoreStore& store, const ServerLimits& limits, VerificationSettings checks)
+    : impl_(std::make_unique<Impl>(store, limits, std::move(checks))) {}
 
 ScoreServer::~ScoreServer() {
   stop();
+  // Every connection waiting on a replay is resumed before the engine stops.
+  impl_->replays.stop();
   if (impl_->daemon != nullptr) MHD_stop_daemon(impl_->daemon);
   if (impl_->watcher.joinable()) impl_->watcher.join();
 }
@@ -261,7 +297,7 @@ ScoreServer::~ScoreServer() {
 int ScoreServer::bind(const std::string& host, int port) {
   if (impl_->daemon != nullptr || port < 0 || port > 65535) return -1;
   sockaddr_storage address{};
-  unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL;
+  unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
   auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
   auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
   if (inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {

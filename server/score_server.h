@@ -10,6 +10,7 @@
 #include "server/flood_guard.h"
 #include "server/request_handler.h"
 #include "server/trusted_proxies.h"
+#include "server/submission_verifier.h"
 
 class ScoreStore;
 class ServerMetrics;
@@ -33,9 +34,12 @@ struct ServerLimits {
 
 // The HTTP side of the score server, on an event-driven engine: a few threads serve every
 // connection, each request must arrive whole within its deadline, and the limits above hold.
+// Scores are checked as `checks` say; records are replayed on threads of their own (503 when
+// too many wait), so that pages and other clients are served meanwhile.
 class ScoreServer {
  public:
-  explicit ScoreServer(ScoreStore& store, const ServerLimits& limits = {});
+  explicit ScoreServer(ScoreStore& store, const ServerLimits& limits = {},
+                       VerificationSettings checks = {});
   ~ScoreServer();
   ScoreServer(const ScoreServer&) = delete;
   ScoreServer& operator=(const ScoreServer&) = delete;

@@ -29,6 +29,10 @@ bool isNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == '!';
 }
 
+bool isRecordCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 }  // namespace
 
 std::optional<Submission> decodeSubmission(std::string_view body, std::string* why) {
@@ -44,8 +48,9 @@ std::optional<Submission> decodeSubmission(std::string_view body, std::string* w
   auto fields = parseFormBody(*plain);
   if (!fields) return refuse(why, "malformed form fields");
 
-  static constexpr std::array<std::string_view, 5> kNames = {"gid", "dif", "lvl", "arg", "int"};
-  std::array<const std::string*, 5> values{};
+  static constexpr std::array<std::string_view, 6> kNames = {"gid", "dif", "lvl",
+                                                             "arg", "int", protocol::kRecordField};
+  std::array<const std::string*, 6> values{};
   for (const auto& [name, value] : *fields) {
     size_t index = 0;
     while (index < kNames.size() && kNames[index] != name) ++index;
@@ -53,8 +58,8 @@ std::optional<Submission> decodeSubmission(std::string_view body, std::string* w
     if (values[index] != nullptr) return refuse(why, "repeated field");
     values[index] = &value;
   }
-  for (const std::string* value : values) {
-    if (value == nullptr) return refuse(why, "missing field");
+  for (size_t index = 0; index < 5; ++index) {
+    if (values[index] == nullptr) return refuse(why, "missing field");
   }
 
   if (*values[0] != protocol::kGameId) return refuse(why, "wrong game id");
@@ -72,10 +77,19 @@ std::optional<Submission> decodeSubmission(std::string_view body, std::string* w
   const auto score = parseNumber(*values[4], 0, UINT32_MAX);
   if (!score) return refuse(why, "score out of range");
 
+  const std::string* record = values[5];
+  if (record != nullptr) {
+    if (record->empty()) return refuse(why, "empty game record");
+    for (const char c : *record) {
+      if (!isRecordCharacter(c)) return refuse(why, "game record holds a character outside");
+    }
+  }
+
   Submission submission;
   submission.mode = static_cast<int>(*mode);
   submission.level = static_cast<int>(*level);
   submission.score = static_cast<uint32_t>(*score);
   submission.name = name;
+  if (record != nullptr) submission.record = *record;
   return submission;
 }

@@ -12,6 +12,7 @@
 #include "game/ui/sprite_blit.h"
 #include "media/text/truetype_text.h"
 #include "online/net_online_scores.h"
+#include "puzzle/game_record.h"
 
 namespace {
 
@@ -62,6 +63,11 @@ void acceptUpload() {
   submission.score = game.puzzle.score;
   submission.playerName.assign(game.onlinePlayerName,
                                strnlen(game.onlinePlayerName, kPlayerNameMaxLength));
+  // The game's record goes with the score so that the server can replay it; a game that went
+  // past the record's bounds is no longer recorded and goes without one.
+  if (!game.gameRecord.pastBounds && !game.gameRecord.levels.empty()) {
+    submission.record = encodeGameRecord(game.gameRecord);
+  }
   if (game.onlineScores != nullptr) game.onlineScores->submitScoreAndFetchList(submission);
   game.askUpload = false;
   game.screenState = OnlineScores;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "media/input/input.h"
+#include "media/input/input_events.h"
 #include "media/input/software_cursor.h"
 #include "media/picture/frame_record.h"
 #include "media/picture/image_save.h"
@@ -74,6 +75,7 @@ int getRenderWindowKind() {
 RenderWindowGL::RenderWindowGL(bool wantDepth) : wantDepthBuffer(wantDepth) {}
 
 RenderWindowGL::~RenderWindowGL() {
+  clearEventDelivery(this);
   deleteSoftwareCursor();
   messageHook = nullptr;
   eventHandler = nullptr;
@@ -240,6 +242,7 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   updatePresentation();
   ZEvereviGL::SetScreenSize(w, h, bits);
   initInput();
+  setEventDelivery(&RenderWindowGL::deliverEvents, this);
   initProgramFolder();
 
   glClearColor(0, 0, 0, 1);
@@ -470,8 +473,16 @@ void RenderWindowGL::waitUntilActive() {
 
 void RenderWindowGL::processEvents() {
   checkScreenshotChord();
+  takeEvents();
+}
+
+void RenderWindowGL::takeEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handleEvent(event);
+}
+
+void RenderWindowGL::deliverEvents(void* owner) {
+  static_cast<RenderWindowGL*>(owner)->takeEvents();
 }
 
 void RenderWindowGL::checkScreenshotChord() {
@@ -529,6 +540,7 @@ void RenderWindowGL::handleEvent(const SDL_Event& event) {
     }
     if (we.type != 0 && !eventHandler(we)) return;
   }
+  recordInputEvent(event);
   switch (event.type) {
     case SDL_QUIT:
       quitRequested = true;

@@ -65,6 +65,9 @@ class RenderWindowGL : public RenderWindow {
 
  private:
   void handleEvent(const SDL_Event& event);
+  // Takes every queued event; also what the input layer runs to fill a sample.
+  void takeEvents();
+  static void deliverEvents(void* owner);
   void checkScreenshotChord();
   void updatePresentation();
   void presentFrame();

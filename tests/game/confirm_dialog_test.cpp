@@ -192,8 +192,11 @@ TEST_F(ConfirmDialogTest, UploadYesWithAnEmptyNameSendsAndKeepsAnonymous) {
   EXPECT_EQ(std::string(game.playerName), "ANONYMOUS");
   EXPECT_EQ(std::string(game.onlinePlayerName), "ANONYMOUS");
   EXPECT_EQ(programFile(driver, "player.raw"), std::string("ANONYMOUS\0\0\0\0\0\0", 15));
+  // The five fields, then the game's record as it stands, in its text form.
+  ASSERT_EQ(game.gameRecord.levels.size(), 1u);
   const std::map<std::string, std::string> expected = {
-      {"gid", "tessellix"}, {"dif", "2"}, {"lvl", "3"}, {"arg", "ANONYMOUS"}, {"int", "100000"}};
+      {"gid", "tessellix"}, {"dif", "2"},      {"lvl", "3"},
+      {"arg", "ANONYMOUS"}, {"int", "100000"}, {"rec", encodeGameRecord(game.gameRecord)}};
   EXPECT_EQ(submittedFields(), expected);
 }
 

@@ -19,6 +19,7 @@
 #include "tests/server/running_server.h"
 #include "tests/support/game_driver.h"
 #include "tests/support/loopback_port.h"
+#include "tests/support/play_bot.h"
 #include "tests/support/play_flow.h"
 #include "tests/support/screen_reads.h"
 
@@ -229,25 +230,44 @@ TEST_F(OnlineScoresTest, FrameBannerAndButtonsAtTheirPlaces) {
   EXPECT_EQ(game.hoverY, 636);
 }
 
-TEST_F(OnlineScoresTest, AFinishedGameSentWithYesComesBackRankedByTheRealServer) {
+// A whole game played on the board to its end, its score entered under "ZOE" and sent with
+// Yes: the server program, checking scores as installed, replays the game's record and ranks it
+// second, between scores already on its list.
+TEST_F(OnlineScoresTest, AGamePlayedToItsEndAndSentIsCheckedAndRankedByTheRealServer) {
+  constexpr uint32_t kServerNow = 1'800'000'000;
   TempFolder data;
   const std::string db = data.file("scores.sqlite");
-  RunningServer server(db, {"--quiet"});
-  ASSERT_GT(server.port(), 0);
-  // Three scores already on the server's list of mode 2.
-  auto other = NetOnlineScores::create(ServerEndpoint{"127.0.0.1", server.port(), 10000});
-  for (const auto& [name, score] :
-       {std::pair{"ALPHA", 900000u}, {"BRAVO", 500000u}, {"CHARLIE", 50000u}}) {
-    other->submitScoreAndFetchList(ScoreSubmission{2, 5, score, name});
-    while (other->state() == RequestState::Busy) std::this_thread::sleep_for(1ms);
-    ASSERT_EQ(other->state(), RequestState::Done);
+  {
+    SqliteScoreStore before(db);
+    for (const auto& [name, score] :
+         {std::pair{"ALPHA", 900000000u}, {"BRAVO", 2u}, {"CHARLIE", 1u}})
+      ASSERT_TRUE(before.submit(Submission{1, 5, score, name}));
   }
+  RunningServer server(db, {"--quiet", "--fixed-clock", std::to_string(kServerNow)},
+                       ScoreChecks::RecordsOnly);
+  ASSERT_GT(server.port(), 0);
   game.onlineScores = NetOnlineScores::create(ServerEndpoint{"127.0.0.1", server.port(), 10000});
 
-  // The game ends with 600,000 on level 4; the name entry takes "ZOE"; the first press on the
-  // high-score screen asks to upload, and Yes sends.
-  reachGameOver(driver, 2, 600000, 4);
-  driver.clickAt(500, 500);
+  // Levels seeded with times, as the game seeds them: the game began ten minutes ago.
+  uint32_t levelTime = kServerNow - 600;
+  game.puzzle.levelSeed = [&levelTime] { return levelTime += 60; };
+  startGameFromModeSelect(driver, 1);
+  ASSERT_EQ(game.screenState, Playing);
+  for (int presses = 0; !game.puzzle.gameOver; ++presses) {
+    ASSERT_LT(presses, 2000);
+    if (game.puzzle.levelOver) {
+      driver.clickAt(512, 745);  // continues to the next level
+    } else {
+      removeGroupByPressing(driver, largestGroupCell(game.board));
+    }
+  }
+  // The seeds fix the game: worked out once, written here as they are.
+  ASSERT_EQ(game.puzzle.level, 2);
+  ASSERT_EQ(game.puzzle.score, 254588u);
+
+  // The game-over panel, the name entry, the high-score screen, the upload question and Yes.
+  driver.pointAt(100, 700);
+  driver.clickAt(512, 745);
   ASSERT_TRUE(game.puzzle.nameEntryActive);
   for (KeyId key : {Key::A + ('Z' - 'A'), Key::A + ('O' - 'A'), Key::A + ('E' - 'A'), Key::Enter}) {
     driver.key(key, true);
@@ -266,17 +286,17 @@ TEST_F(OnlineScoresTest, AFinishedGameSentWithYesComesBackRankedByTheRealServer)
   EXPECT_EQ(game.onlineScores->playerPosition(), 2);
 
   const TgaImage screen = grabScreen(driver);
-  expectLine(screen, game.fontGold10, isStrictGold, 177, {{200, "2"}, {325, "ZOE"}, {570, "4"}},
-             822, "600,000");
+  expectLine(screen, game.fontGold10, isStrictGold, 177, {{200, "2"}, {325, "ZOE"}, {570, "2"}},
+             822, "254,588");
   EXPECT_GT(inRow(screen, isBlue, 160), 60);
   EXPECT_EQ(inRow(screen, isGold, 160), 0);
 
   SqliteScoreStore stored(db);
-  const std::vector<ListedScore> top = stored.top(2);
+  const std::vector<ListedScore> top = stored.top(1);
   ASSERT_EQ(top.size(), 4u);
   EXPECT_EQ(top[1].name, "ZOE");
-  EXPECT_EQ(top[1].score, 600000u);
-  EXPECT_EQ(top[1].level, 4);
+  EXPECT_EQ(top[1].score, 254588u);
+  EXPECT_EQ(top[1].level, 2);
 }
 
 }  // namespace

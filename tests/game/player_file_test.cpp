@@ -71,9 +71,11 @@ TEST(PlayerFileInTheGame, OddBytesLoadDrawAndAreSentEscaped) {
   }
   const auto fields = parseFormBody(body);
   ASSERT_TRUE(fields.has_value());
-  ASSERT_EQ(fields->size(), 5u);  // the name's "&" and "=" split nothing
+  // The five fields and the game's record: the name's "&" and "=" split nothing.
+  ASSERT_EQ(fields->size(), 6u);
   EXPECT_EQ((*fields)[3].first, "arg");
   EXPECT_EQ((*fields)[3].second, odd.substr(0, 14));
+  EXPECT_EQ((*fields)[5].first, "rec");
   EXPECT_EQ(programFile(driver, "player.raw"), odd.substr(0, 14) + '\0');
 }
 

@@ -1,18 +1,21 @@
 // The save of the game in progress against a process killed while it writes: a child saves two
-// records of different sizes in turn as fast as it can and is killed at random moments; each
-// time the save on disk is one of the two, whole, and the leftovers of the cut write go at the
-// next start.
+// records of different sizes in turn through the writer thread as fast as it can and is killed
+// at random moments; each time the save on disk is one of the two, whole, and the leftovers of
+// the cut write go at the next start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 
+#include "game/save_writer.h"
 #include "game/saved_game.h"
 #include "media/tools/program_folder.h"
 #include "puzzle/game_record.h"
@@ -51,7 +54,15 @@ TEST(SavedGameCrash, KilledWhileSavingLeavesTheOldSaveOrTheNewOneWhole) {
   const GameRecord large = recordWith(kGameRecordMaxLevels, kGameRecordMaxActionsPerLevel);
   const std::string smallText = encodeGameRecord(small);
   const std::string largeText = encodeGameRecord(large);
+  // The kills are spread over about two rounds of the child's saves, however fast the disk.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(writeSavedGame(large));
   ASSERT_TRUE(writeSavedGame(small));
+  const auto pairMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count();
+  std::uniform_int_distribution<useconds_t> delay(
+      100, static_cast<useconds_t>(std::max<long long>(2000, 2 * pairMicroseconds)));
 
   std::mt19937 random(2026);
   int sawSmall = 0, sawLarge = 0, cutWrites = 0;
@@ -59,9 +70,14 @@ TEST(SavedGameCrash, KilledWhileSavingLeavesTheOldSaveOrTheNewOneWhole) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) writeSavedGame(i % 2 == 0 ? large : small);
+      // As the game saves: through the writer thread, one save after the other.
+      SaveWriter writer;
+      for (int i = 0;; ++i) {
+        writer.write(savedGamePath(), i % 2 == 0 ? largeText : smallText);
+        writer.flush();
+      }
     }
-    usleep(std::uniform_int_distribution<useconds_t>(500, 20000)(random));
+    usleep(delay(random));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

@@ -39,6 +39,17 @@ void pressPlayOnTheTitle(GameDriver& driver) {
   for (int i = 0; i < 200 && game.screenState == TitleZoomOut; ++i) driver.frame();
 }
 
+// The save as the writer thread leaves it once it has caught up; empty when there is none.
+std::string saveOnDisk(const GameDriver& driver) {
+  flushSavedGame();
+  return programFile(driver, kSave);
+}
+
+bool saveExists(const GameDriver& driver) {
+  flushSavedGame();
+  return fs::exists(driver.folder.file(kSave));
+}
+
 void pressUndoButton(GameDriver& driver) {
   driver.clickAt(880, 715);
 }
@@ -87,7 +98,7 @@ TEST(SavedGame, ClosedGameComesBackOnPlayAndGoesAtItsConclusion) {
     driver.clickAt(cellCentreX(game.board, cell), cellCentreY(game.board, cell));
     driver.pointAt(kRestX, kRestY);
     driver.frame();
-    saved = programFile(driver, kSave);
+    saved = saveOnDisk(driver);
     GameRecord record;
     ASSERT_EQ(decodeGameRecord(saved, record), RecordError::None) << saved;
     ASSERT_EQ(record.levels.size(), 1u);
@@ -127,7 +138,7 @@ TEST(SavedGame, ClosedGameComesBackOnPlayAndGoesAtItsConclusion) {
   EXPECT_FALSE(game.puzzle.undoAvailable);
   EXPECT_LT(game.puzzle.score, score);
   playToGameOver(driver);
-  EXPECT_NE(programFile(driver, kSave), "");
+  EXPECT_NE(saveOnDisk(driver), "");
   driver.clickAt(kContinueX, kContinueY);
   if (game.puzzle.nameEntryActive) {
     driver.key(Key::Enter, true);
@@ -136,7 +147,7 @@ TEST(SavedGame, ClosedGameComesBackOnPlayAndGoesAtItsConclusion) {
     driver.frame();
   }
   EXPECT_EQ(game.screenState, HighScores);
-  EXPECT_FALSE(fs::exists(driver.folder.file(kSave)));
+  EXPECT_FALSE(saveExists(driver));
 }
 
 TEST(SavedGame, GameOverPanelComesBackAndAPressConcludesTheGame) {
@@ -147,7 +158,7 @@ TEST(SavedGame, GameOverPanelComesBackAndAPressConcludesTheGame) {
     game.puzzle.levelSeed = [] { return 500u + static_cast<uint32_t>(game.puzzle.level); };
     startGameFromModeSelect(driver, 1);
     playToGameOver(driver);
-    saved = programFile(driver, kSave);
+    saved = saveOnDisk(driver);
   }
   GameDriver driver(GameDriverOptions{.frameMs = 100, .programFiles = {{kSave, saved}}});
   ASSERT_TRUE(driver.started()) << driver.startError();
@@ -165,7 +176,7 @@ TEST(SavedGame, GameOverPanelComesBackAndAPressConcludesTheGame) {
     driver.frame();
   }
   EXPECT_EQ(game.screenState, HighScores);
-  EXPECT_FALSE(fs::exists(driver.folder.file(kSave)));
+  EXPECT_FALSE(saveExists(driver));
 }
 
 TEST(SavedGame, YesToTheQuitQuestionRemovesTheSave) {
@@ -173,7 +184,7 @@ TEST(SavedGame, YesToTheQuitQuestionRemovesTheSave) {
   ASSERT_TRUE(driver.started()) << driver.startError();
   startGameFromModeSelect(driver, 1);
   removeGroupByPressing(driver, largestGroupCell(game.board));
-  ASSERT_NE(programFile(driver, kSave), "");
+  ASSERT_NE(saveOnDisk(driver), "");
   driver.key(Key::Escape, true);
   driver.frame();
   driver.key(Key::Escape, false);
@@ -181,7 +192,7 @@ TEST(SavedGame, YesToTheQuitQuestionRemovesTheSave) {
   ASSERT_TRUE(game.confirmQuit);
   driver.clickAt(400, 430);
   EXPECT_EQ(game.screenState, IntroLogo);
-  EXPECT_FALSE(fs::exists(driver.folder.file(kSave)));
+  EXPECT_FALSE(saveExists(driver));
 }
 
 TEST(SavedGame, SavesThatCannotBeResumedAreSetAsideAndTheGamePlaysOn) {
@@ -202,7 +213,7 @@ TEST(SavedGame, SavesThatCannotBeResumedAreSetAsideAndTheGamePlaysOn) {
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(driver.started()) << driver.startError();
     EXPECT_NE(said.find("saved game"), std::string::npos) << said;
-    EXPECT_FALSE(fs::exists(driver.folder.file(kSave)));
+    EXPECT_FALSE(saveExists(driver));
     ASSERT_EQ(setAsideSaves(driver), std::vector<std::string>{std::string(kSave) + ".rejected-1"});
     EXPECT_EQ(programFile(driver, std::string(kSave) + ".rejected-1"), c.bytes);
 
@@ -215,7 +226,7 @@ TEST(SavedGame, SavesThatCannotBeResumedAreSetAsideAndTheGamePlaysOn) {
     ASSERT_EQ(game.screenState, Playing);
     removeGroupByPressing(driver, largestGroupCell(game.board));
     EXPECT_EQ(game.puzzle.removedThisLevel, game.puzzle.lastRemoved);
-    EXPECT_EQ(programFile(driver, kSave), encodeGameRecord(game.gameRecord));
+    EXPECT_EQ(saveOnDisk(driver), encodeGameRecord(game.gameRecord));
     EXPECT_EQ(programFile(driver, std::string(kSave) + ".rejected-1"), c.bytes);
   }
 }

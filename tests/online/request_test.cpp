@@ -1,6 +1,7 @@
 // The bytes of a score submission: the form body, its enciphering and the request text.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "online/form_encoding.h"
@@ -46,6 +47,36 @@ TEST(SubmissionRequest, ExampleGameBeforeAndAfterEnciphering) {
             "\r\n" +
                 body);
   EXPECT_EQ(service->body(), body);
+}
+
+// The service's own submission: the five fields as always, and the game's record as a sixth
+// when there is one; nothing else in the request changes.
+TEST(SubmissionRequest, TheRecordTravelsAsASixthFieldOnlyWhenThereIsOne) {
+  auto service = offlineService();
+  service->setThreadStarterForTesting([](std::function<void()>) { return false; });
+
+  service->submitScoreAndFetchList(ScoreSubmission{2, 3, 98765, "ZOE", ""});
+  EXPECT_EQ(service->body(), "gid=tessellix&dif=2&lvl=3&arg=ZOE&int=98765");
+
+  service->submitScoreAndFetchList(ScoreSubmission{2, 3, 98765, "ZOE", "T1m2a9b4u"});
+  const std::string plain = "gid=tessellix&dif=2&lvl=3&arg=ZOE&int=98765&rec=T1m2a9b4u";
+  EXPECT_EQ(service->body(), plain);
+  const std::string request = service->buildRequestText();
+  const std::string body =
+      "data=d4f7f5b6eee8e2ffbad4e6e5f3a0badaf8acb9bce1e7e0e28bacedf9e1e3e9d1d4adf3e3e5b1e680bdba"
+      "bea0acd6fdacdfabe0a3ede6dabef9";
+  ASSERT_EQ(body.size(), 5 + 2 * plain.size());
+  EXPECT_EQ(request,
+            "POST /backend/backend.php HTTP/1.1\r\n"
+            "Host: scores.example\r\n"
+            "User-Agent: Tessellix/1.0\r\n"
+            "Accept: application/octet-stream\r\n"
+            "Accept-Encoding: identity\r\n"
+            "Connection: close\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\n"
+            "Content-Length: 119\r\n"
+            "\r\n" +
+                body);
 }
 
 TEST(SubmissionRequest, CipherRoundTripsAndStaysInTheHighHalf) {

@@ -191,9 +191,9 @@ TEST_F(HostileClientsTest, AThousandSlowConnectionsNeitherStarveAPlayerNorOutliv
   EXPECT_GE(*first, 2.5);  // not before the deadline
   EXPECT_LE(*last, 5.0);   // and soon after it
   if (!kSanitized) {
-    // Two serving threads, the deadline watcher, the signal watcher, the database's checkpoint
-    // thread, the store's health probe and the main thread.
-    EXPECT_LE(threads, 7);
+    // Two serving threads, two replay threads, the deadline watcher, the signal watcher, the
+    // database's checkpoint thread, the store's health probe and the main thread.
+    EXPECT_LE(threads, 9);
     EXPECT_LT(peakKiB, 64 * 1024);
   }
   std::printf(
@@ -282,9 +282,11 @@ TEST_F(HostileClientsTest, HelpListsEveryLimit) {
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, help) != nullptr) text += buffer;
   EXPECT_EQ(::pclose(help), 0);
-  for (const char* option : {"--threads", "--max-connections", "--max-per-address",
-                             "--request-deadline", "--max-header-bytes", "--keep-alive-requests",
-                             "--submissions-per-minute", "--trusted-proxy"}) {
+  for (const char* option :
+       {"--threads", "--max-connections", "--max-per-address", "--request-deadline",
+        "--max-header-bytes", "--keep-alive-requests", "--submissions-per-minute",
+        "--trusted-proxy", "--allow-unverified", "--max-game-age", "--replay-threads",
+        "--replay-queue"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }

@@ -156,8 +156,8 @@ class OperatorCommandsTest : public TempFolderTest,
       store_ = "sqlite:" + dbPath();
     }
     server_ = std::make_unique<RunningServer>(
-        dbPath(),
-        std::vector<std::string>{"--store", store_, "--submissions-per-minute", "0", "--quiet"});
+        dbPath(), std::vector<std::string>{"--store", store_, "--submissions-per-minute", "0",
+                                           "--quiet", "--allow-unverified"});
     ASSERT_GT(server_->port(), 0);
   }
 

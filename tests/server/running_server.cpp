@@ -9,8 +9,10 @@
 #include <cstring>
 #include <fstream>
 
-RunningServer::RunningServer(const std::string& db, const std::vector<std::string>& options) {
+RunningServer::RunningServer(const std::string& db, const std::vector<std::string>& options,
+                             ScoreChecks checks) {
   std::vector<std::string> args = {TX_SCORED_PROGRAM, "--port", "0", "--db", db};
+  if (checks == ScoreChecks::AllowUnverified) args.push_back("--allow-unverified");
   args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());

@@ -44,7 +44,9 @@ class ScoreServerTest : public TempFolderTest {
     store_ = std::make_unique<SqliteScoreStore>(dbPath());
     ServerLimits limits;
     limits.submissionsPerMinute = 0;  // these tests send many scores from one address
-    server_ = std::make_unique<ScoreServer>(*store_, limits);
+    VerificationSettings checks;
+    checks.allowUnverified = true;  // and send them without game records
+    server_ = std::make_unique<ScoreServer>(*store_, limits, checks);
     port_ = server_->bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_->run(); });

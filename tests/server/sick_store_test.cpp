@@ -44,7 +44,9 @@ class SickStoreTest : public TempFolderTest {
   void serve(ScoreStore& store) {
     ServerLimits limits;
     limits.submissionsPerMinute = 0;
-    server_ = std::make_unique<ScoreServer>(store, limits);
+    VerificationSettings checks;
+    checks.allowUnverified = true;  // the scores here are sent without game records
+    server_ = std::make_unique<ScoreServer>(store, limits, checks);
     port_ = server_->bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_->run(); });

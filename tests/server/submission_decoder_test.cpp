@@ -28,6 +28,13 @@ TEST(SubmissionDecoder, AcceptsWhatTheGameSends) {
   ASSERT_TRUE(edge.has_value());
   EXPECT_EQ(edge->score, 4294967295u);
   EXPECT_EQ(edge->name, "A.B C!.0123456");
+  EXPECT_FALSE(edge->record.has_value());
+
+  // The game's record comes as a sixth field, taken as it is.
+  const auto recorded =
+      decodeSubmission(enciphered("gid=tessellix&dif=1&lvl=7&arg=BOB&int=5&rec=Ab09zZ"));
+  ASSERT_TRUE(recorded.has_value());
+  EXPECT_EQ(recorded->record, "Ab09zZ");
 }
 
 TEST(SubmissionDecoder, RefusesEveryMalformedBody) {
@@ -64,6 +71,11 @@ TEST(SubmissionDecoder, RefusesEveryMalformedBody) {
       {"name with a comma", enciphered("gid=tessellix&dif=1&lvl=7&arg=B%2cB&int=5")},
       {"name with a NUL", enciphered("gid=tessellix&dif=1&lvl=7&arg=B%00B&int=5")},
       {"broken escape", enciphered("gid=tessellix&dif=1&lvl=7&arg=B%2&int=5")},
+      {"empty record", enciphered(good + "&rec=")},
+      {"repeated record", enciphered(good + "&rec=A1&rec=A1")},
+      {"record with a space", enciphered(good + "&rec=A+1")},
+      {"record with an escaped byte", enciphered(good + "&rec=A%2e1")},
+      {"record without the score", enciphered("gid=tessellix&dif=1&lvl=7&arg=BOB&rec=A1")},
   };
   for (const Case& c : cases) {
     std::string why;

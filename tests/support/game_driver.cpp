@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SDL.h>
+
 #include "game/command_line.h"
 #include "game/frame_loop.h"
 #include "game/game_context.h"
@@ -20,7 +22,7 @@ GameDriver::GameDriver(uint32_t frameMs) : GameDriver(GameDriverOptions{frameMs,
 GameDriver::GameDriver(const GameDriverOptions& options) : GameDriver(options, {}) {}
 
 GameDriver::GameDriver(const GameDriverOptions& options, const std::vector<std::string>& arguments)
-    : frameStep(options.frameMs) {
+    : frameStep(options.frameMs), sdlEvents(options.sdlEvents) {
   game = GameContext{};
   std::vector<const char*> args{"tessellix"};
   for (const std::string& argument : arguments) args.push_back(argument.c_str());
@@ -33,7 +35,7 @@ GameDriver::GameDriver(const GameDriverOptions& options, const std::vector<std::
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   folder.useAsProgramFolder();
-  setInputSource(&input);
+  setInputSource(sdlEvents ? nullptr : &input);
   try {
     startedOk = startUp();
     if (startedOk) {
@@ -77,16 +79,47 @@ int GameDriver::finishLoading() {
 }
 
 void GameDriver::pointAt(int x, int y) {
-  input.x = x;
-  input.y = y;
+  input.x = pointerX = x;
+  input.y = pointerY = y;
+  if (sdlEvents) pushEvent(SDL_MOUSEMOTION, Key::None, false);
 }
 
 void GameDriver::button(bool down) {
   input.button = down;
+  if (sdlEvents) pushEvent(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, Key::None, down);
 }
 
 void GameDriver::key(KeyId id, bool down) {
   input.keys[id] = down;
+  if (sdlEvents) pushEvent(down ? SDL_KEYDOWN : SDL_KEYUP, id, down);
+}
+
+void GameDriver::pushEvent(unsigned type, KeyId key, bool down) {
+  SDL_Window* window =
+      game.window != nullptr ? static_cast<SDL_Window*>(game.window->getWindowHandle()) : nullptr;
+  SDL_Event event{};
+  event.type = type;
+  const Uint32 windowId = window != nullptr ? SDL_GetWindowID(window) : 0;
+  const Uint8 state = down ? SDL_PRESSED : SDL_RELEASED;
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.windowID = windowId;
+    event.motion.x = pointerX;
+    event.motion.y = pointerY;
+  } else if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
+    const auto code = static_cast<SDL_Scancode>(platformCodeForKey(key));
+    event.key.windowID = windowId;
+    event.key.state = state;
+    event.key.keysym.scancode = code;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  } else {
+    event.button.windowID = windowId;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = state;
+    event.button.clicks = 1;
+    event.button.x = pointerX;
+    event.button.y = pointerY;
+  }
+  SDL_PushEvent(&event);
 }
 
 void GameDriver::clickAt(int x, int y) {

@@ -22,12 +22,16 @@ struct GameDriverOptions {
   // Files written into the program folder before start-up, by name: the bytes an earlier run
   // left there ("HS.raw", "player.raw"), so that a test can start the game again.
   std::map<std::string, std::string> programFiles = {};
+  // Input through SDL's event queue, as a player's reaches the game: pointAt, button and key
+  // push events (SDL_PushEvent) that the window takes and the frame samples. Off: the scripted
+  // source sets the state each frame reads.
+  bool sdlEvents = false;
 };
 
 // Runs the real game, headless under a virtual display, one frame at a time: start-up as the
 // program does it (with its program folder in a temporary folder whose "data" is the built game
-// data), scripted pointer, button and keys, and a manual clock that moves a fixed step each
-// frame. Shutdown on destruction.
+// data), scripted pointer, button and keys (or events pushed into SDL's queue), and a manual clock
+// that moves a fixed step each frame. Shutdown on destruction.
 class GameDriver {
  public:
   explicit GameDriver(uint32_t frameMs = 16);
@@ -48,7 +52,10 @@ class GameDriver {
   // Ends the logo at once (the clock jumps a second) and runs the loading frames; returns how
   // many loading frames it took.
   int finishLoading();
-  // Moves the pointer; presses or lets go of the left button; holds or lets go of a key.
+  // Moves the pointer; presses or lets go of the left button; holds or lets go of a key. With
+  // SDL events each call queues one event (positions in game pixels, which the full-screen
+  // window on the 1024 x 768 virtual display shows one to one), and any number of them may
+  // come between two frames.
   void pointAt(int x, int y);
   void button(bool down);
   void key(KeyId id, bool down);
@@ -61,6 +68,10 @@ class GameDriver {
   uint32_t frameStep;
 
  private:
+  void pushEvent(unsigned type, KeyId key, bool down);
+
+  bool sdlEvents = false;
+  int pointerX = 0, pointerY = 0;
   bool startedOk = false;
   std::string error;
 };

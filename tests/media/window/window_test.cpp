@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "media/input/input.h"
@@ -121,6 +122,128 @@ TEST_F(WindowTest, ScreenshotChordWritesOneNumberedFilePerChord) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("screenshot3.tga")));
 }
 
+// Queues a key event for the window, as the window system's arrive.
+void pushKey(RenderWindowGL& window, KeyId id, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window.getWindowHandle()));
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = static_cast<SDL_Scancode>(platformCodeForKey(id));
+  SDL_PushEvent(&event);
+}
+
+TEST_F(WindowTest, ScreenshotChordFromTheEventQueueWritesOneFileAChord) {
+  clearTo(0, 0, 1);
+  // One frame: the sample, then the flip's events with the chord check.
+  auto frame = [this] {
+    sampleInput();
+    window->processEvents();
+  };
+  // Pressed and let go between two frames.
+  pushKey(*window, Key::LeftShift, true);
+  pushKey(*window, Key::PrintScreen, true);
+  pushKey(*window, Key::PrintScreen, false);
+  pushKey(*window, Key::LeftShift, false);
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_TRUE(std::filesystem::exists(folder.file("screenshot1.tga")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("screenshot2.tga")));
+
+  // Held in the frame's sample, let go only in the queue behind it: the wait for the release
+  // reads the keys as they are now and ends.
+  pushKey(*window, Key::LeftShift, true);
+  pushKey(*window, Key::F12, true);
+  sampleInput();
+  pushKey(*window, Key::F12, false);
+  pushKey(*window, Key::LeftShift, false);
+  window->processEvents();
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_TRUE(std::filesystem::exists(folder.file("screenshot2.tga")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("screenshot3.tga")));
+}
+
+// A gamepad made by SDL itself, with every button and axis of a game controller; the test sets
+// its controls through its own handle.
+class VirtualPad {
+ public:
+  VirtualPad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Tessellix test pad";
+    device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device >= 0) handle = SDL_JoystickOpen(device);
+  }
+  ~VirtualPad() { unplug(); }
+  bool ok() const { return handle != nullptr; }
+  void set(int button, bool down) { SDL_JoystickSetVirtualButton(handle, button, down ? 1 : 0); }
+  void lean(int axis, int value) {
+    SDL_JoystickSetVirtualAxis(handle, axis, static_cast<Sint16>(value));
+  }
+  void unplug() {
+    if (handle != nullptr) SDL_JoystickClose(handle);
+    handle = nullptr;
+    if (device >= 0) SDL_JoystickDetachVirtual(device);
+    device = -1;
+  }
+
+ private:
+  int device = -1;
+  SDL_Joystick* handle = nullptr;
+};
+
+TEST_F(WindowTest, GamepadsPluggedInWhileRunningPressTheGamesKeys) {
+  // The keys the sample holds, by name: arrows, Enter, Escape and U.
+  const std::pair<char, KeyId> keys[] = {
+      {'L', Key::Left},  {'U', Key::Up},     {'D', Key::Down},           {'R', Key::Right},
+      {'E', Key::Enter}, {'X', Key::Escape}, {'u', Key::A + ('U' - 'A')}};
+  auto held = [&keys] {
+    sampleInput();
+    std::string text;
+    for (const auto& [name, id] : keys) {
+      if (isKeyDown(id)) text += name;
+    }
+    return text;
+  };
+  VirtualPad pad;
+  ASSERT_TRUE(pad.ok()) << SDL_GetError();
+  EXPECT_EQ(held(), "");  // the game opens the pad as SDL reports it
+  struct Step {
+    int button;
+    bool down;
+    const char* held;
+  } steps[] = {
+      {SDL_CONTROLLER_BUTTON_A, true, "E"},          {SDL_CONTROLLER_BUTTON_A, false, ""},
+      {SDL_CONTROLLER_BUTTON_B, true, "X"},          {SDL_CONTROLLER_BUTTON_B, false, ""},
+      {SDL_CONTROLLER_BUTTON_START, true, "X"},      {SDL_CONTROLLER_BUTTON_START, false, ""},
+      {SDL_CONTROLLER_BUTTON_Y, true, "u"},          {SDL_CONTROLLER_BUTTON_Y, false, ""},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, true, "U"},    {SDL_CONTROLLER_BUTTON_DPAD_UP, false, ""},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, "R"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, ""},
+  };
+  for (const Step& s : steps) {
+    pad.set(s.button, s.down);
+    EXPECT_EQ(held(), s.held) << s.button << " " << s.down;
+  }
+  pad.lean(SDL_CONTROLLER_AXIS_LEFTY, 30000);
+  EXPECT_EQ(held(), "D");
+  pad.lean(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  EXPECT_EQ(held(), "");
+
+  // Pulled out with its d-pad held: the arrow is let go. A second pad then works as the first.
+  pad.set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  EXPECT_EQ(held(), "L");
+  pad.unplug();
+  EXPECT_EQ(held(), "");
+  VirtualPad second;
+  ASSERT_TRUE(second.ok()) << SDL_GetError();
+  held();
+  second.set(SDL_CONTROLLER_BUTTON_X, true);
+  EXPECT_EQ(held(), "u");
+}
+
 TEST_F(WindowTest, ReducedScreenshotHasTheAskedSize) {
   clearTo(1, 0, 0);
   std::string path = folder.file("small.tga");
@@ -180,9 +303,10 @@ TEST_F(WindowTest, PointerIsMappedToGamePixelsWhenTheFrameIsScaled) {
   }
   window->processEvents();
   SDL_WarpMouseInWindow(sdlWindow, 256, 256);
+  // The pointer is read from the frame's sample: take one as each frame does.
   for (int i = 0; i < 400 && getMouseX() != 512; ++i) {
     SDL_Delay(5);
-    window->processEvents();
+    sampleInput();
   }
   // 1024 x 768 fits 512 x 512 at half size, with bars of 64 pixels above and below.
   EXPECT_EQ(getMouseX(), 512);
@@ -190,7 +314,7 @@ TEST_F(WindowTest, PointerIsMappedToGamePixelsWhenTheFrameIsScaled) {
   SDL_WarpMouseInWindow(sdlWindow, 0, 64);
   for (int i = 0; i < 400 && getMouseX() != 0; ++i) {
     SDL_Delay(5);
-    window->processEvents();
+    sampleInput();
   }
   EXPECT_EQ(getMouseX(), 0);
   EXPECT_EQ(getMouseY(), 0);
@@ -215,7 +339,7 @@ std::pair<int, int> pointerAt(RenderWindowGL& window, int x, int y, int expected
   SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window.getWindowHandle()), x, y);
   for (int i = 0; i < 400 && getMouseX() != expectedX; ++i) {
     SDL_Delay(5);
-    window.processEvents();
+    sampleInput();
   }
   return {getMouseX(), getMouseY()};
 }
