@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "puzzle/board.h"
 #include "puzzle/game_record.h"
 #include "puzzle/puzzle_state.h"
+#include "recorded_game.h"
 #include "redis_fixture.h"
 #include "running_server.h"
 #include "server/score_store.h"
@@ -68,11 +70,15 @@ ListReply readListReply(const std::string& reply) {
   return list;
 }
 
-// One submission sent from `source` (a loopback address) to the server on 127.0.0.1.
-ListReply submitFrom(int port, const std::string& source, const std::string& name, uint32_t score) {
-  const std::string body = "data=" + encipherPayload("gid=tessellix&dif=1&lvl=3&arg=" + name +
-                                                         "&int=" + std::to_string(score),
-                                                     protocol::kPayloadKey);
+// One submission in mode 1 sent from `source` (a loopback address) to the server on 127.0.0.1,
+// with the game's record when given.
+ListReply submitFrom(int port, const std::string& source, const std::string& name, uint32_t score,
+                     int level = 3, const std::string& record = "") {
+  const std::string body =
+      "data=" + encipherPayload("gid=tessellix&dif=1&lvl=" + std::to_string(level) +
+                                    "&arg=" + name + "&int=" + std::to_string(score) +
+                                    (record.empty() ? "" : "&rec=" + record),
+                                protocol::kPayloadKey);
   const std::string request =
       "POST /backend/backend.php HTTP/1.1\r\nHost: test\r\nConnection: close\r\n"
       "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
@@ -340,6 +346,20 @@ TEST_P(OperatorCommandsTest, RowsDeletedOrAddedByHandAreSeenAtTheNextRequest) {
   const ListReply next = submitFrom(port(), "127.0.0.1", "NEXT", 100);
   EXPECT_EQ(next.names, (std::vector<std::string>{"KEPT", "ADDED", "NEXT"}));
   EXPECT_EQ(next.position, 3);
+}
+
+TEST_P(OperatorCommandsTest, ACheckedScoreKeepsItsRecordAndReverifiesClean) {
+  const RecordedGame game = playRecordedGame(1, static_cast<uint32_t>(std::time(nullptr) - 600));
+  ASSERT_GT(submitFrom(port(), "127.0.0.6", "CHECKED", game.score, game.level, game.text).count, 0);
+  const std::vector<JsonValue> rows = listed();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows[0]["verified"].boolean);
+  EXPECT_EQ(rows[0]["address"].text, "127.0.0.6");
+  EXPECT_EQ(openScoreStore(store_)->rows(1, 1).at(0).record, game.text);
+  const auto report = readJson(command("reverify", {"--json"}).out);
+  ASSERT_TRUE(report);
+  EXPECT_EQ((*report)["matching"].number(), 1);
+  EXPECT_TRUE((*report)["failing"].items.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, OperatorCommandsTest, ::testing::Values("sqlite", "redis"),
