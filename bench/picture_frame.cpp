@@ -17,7 +17,7 @@
 #include "media/picture/image_encoders.h"
 #include "media/picture/texture_binding.h"
 #include "media/picture/tga_writer.h"
-#include "media/picture/zeverevi_gl.h"
+#include "media/picture/picture_gl.h"
 #include "media/text/truetype_text.h"
 #include "media/window/render_window_gl.h"
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   std::printf("files: %.1f MB TGA + %.1f MB JPEG\n", std::filesystem::file_size(colourPath) / 1e6,
               std::filesystem::file_size(alphaPath) / 1e6);
 
-  ZEvereviGL sheet;
+  PictureGL sheet;
   std::vector<double> loads;
   for (int i = 0; i < 5; ++i) {
     const auto start = Clock::now();

@@ -7,7 +7,7 @@
 #include <GL/gl.h>
 
 #include "media/picture/frame_damage.h"
-#include "media/picture/zeverevi_gl.h"
+#include "media/picture/frame_layout.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ FrameRecord& record() {
 
 bool clipCoversFrame(const FrameRecord& frame) {
   return !frame.clipOn ||
-         (frame.clip[0] <= 0 && frame.clip[1] <= 0 && frame.clip[2] >= ZEvereviGL::screenWidth() &&
-          frame.clip[3] >= ZEvereviGL::screenHeight());
+         (frame.clip[0] <= 0 && frame.clip[1] <= 0 && frame.clip[2] >= frameWidth() &&
+          frame.clip[3] >= frameHeight());
 }
 
 // Runs the command at `i` and those it draws together with it; how many that was.
@@ -62,7 +62,8 @@ void openFrame(FrameRecord& frame) {
   start.kind = 255;
   start.drawsPixels = false;
   start.flags = static_cast<uint8_t>((frame.plainView ? 1 : 0) | (frame.clipOn ? 2 : 0));
-  for (int i = 0; i < 4; ++i) start.args[i] = static_cast<float>(frame.clip[i]);
+  start.args.clip = {static_cast<float>(frame.clip[0]), static_cast<float>(frame.clip[1]),
+                     static_cast<float>(frame.clip[2]), static_cast<float>(frame.clip[3])};
   frame.pending.push_back(start);
 }
 
@@ -88,9 +89,8 @@ bool DrawCommand::operator==(const DrawCommand& other) const {
   return run == other.run && owner == other.owner && kind == other.kind && flags == other.flags &&
          drawsPixels == other.drawsPixels && setsState == other.setsState &&
          blendSrc == other.blendSrc && blendDst == other.blendDst &&
-         std::memcmp(args, other.args, sizeof args) == 0 &&
-         std::memcmp(modulation, other.modulation, sizeof modulation) == 0 &&
-         std::memcmp(scale, other.scale, sizeof scale) == 0;
+         std::memcmp(&args, &other.args, sizeof args) == 0 &&
+         std::memcmp(&modulation, &other.modulation, sizeof modulation) == 0;
 }
 
 void recordDrawCommand(const DrawCommand& command) {
@@ -105,7 +105,7 @@ void recordDrawCommand(const DrawCommand& command) {
   }
   const ScreenRect opaque = opaqueOf(added);
   if (clipCoversFrame(frame) && opaque.x1 <= 0 && opaque.y1 <= 0 &&
-      opaque.x2 >= ZEvereviGL::screenWidth() && opaque.y2 >= ZEvereviGL::screenHeight()) {
+      opaque.x2 >= frameWidth() && opaque.y2 >= frameHeight()) {
     coverFrame(frame);
   }
 }
@@ -182,7 +182,7 @@ void drawWithin(FrameRecord& frame, const std::vector<ScreenRect>& rects) {
         reaching.push_back(command);
       }
     }
-    glScissor(rect.x1, ZEvereviGL::frameRowOf(rect.y1, rect.y2 - rect.y1), rect.x2 - rect.x1,
+    glScissor(rect.x1, frameRowOf(rect.y1, rect.y2 - rect.y1), rect.x2 - rect.x1,
               rect.y2 - rect.y1);
     runAll(reaching);
   }
@@ -208,7 +208,7 @@ FrameDrawing finishFrameDrawing() {
       outcome = FrameDrawing::Unchanged;
     } else if (frame.drawInPart) {
       // Over most of the screen, one whole drawing costs less than several cut ones.
-      FrameDamage damage(ZEvereviGL::screenWidth(), ZEvereviGL::screenHeight());
+      FrameDamage damage(frameWidth(), frameHeight());
       if (findDamage(frame, damage) && damage.changedShare() < 0.7) {
         // Changes that nothing shows (all under unchanged opaque drawing) leave the frame as is.
         if (damage.changedShare() == 0.0) {

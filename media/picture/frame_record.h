@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "media/picture/draw_command.h"
 
 // Every frame's drawing is kept as a list of plain commands and only goes to OpenGL when the
 // window presents the frame, or earlier when something reads or changes what was drawn. At the
@@ -10,33 +9,9 @@
 // commands is drawn only where those commands reach (the game's frame is kept off screen
 // between flips, so the rest of it still holds the last frame).
 //
-// A command names what draws it (a picture or the window), every argument, and the drawer's
-// state that the drawing reads (blend factors, colour modulation, scale). Changing a texture's
-// content (a load, an upload, a grab) first runs the pending commands, so each command meets the
-// texture as it was when it was recorded, and makes the next frame draw in full.
-struct DrawCommand {
-  // Draws the first of `count` commands in a row, and as many of the following ones as it can
-  // draw together with it; returns how many it drew (at least one).
-  using Runner = size_t (*)(const DrawCommand* commands, size_t count);
-  Runner run = nullptr;
-  void* owner = nullptr;
-  uint8_t kind = 0;
-  uint8_t flags = 0;
-  bool drawsPixels = true;  // false for commands that only set state (a view without a clear)
-  bool setsState = false;   // leaves state for later commands (a view, a clip)
-  int16_t blendSrc = 0, blendDst = 0;
-  float args[14] = {};
-  float modulation[4] = {1, 1, 1, 1};
-  float scale[2] = {1, 1};
-  // Where the command can touch the frame, in screen pixels (top-left origin, right and bottom
-  // edges excluded), and the part of that it paints over whatever lay below; the drawer fills
-  // them in from the arguments. Neither takes part in comparisons.
-  bool bounded = false;  // false: anywhere
-  int16_t bounds[4] = {};
-  int16_t opaque[4] = {};  // empty unless x2 > x1 and y2 > y1
-
-  bool operator==(const DrawCommand& other) const;
-};
+// Changing a texture's content (a load, an upload, a grab) first runs the pending commands, so
+// each command meets the texture as it was when it was recorded, and makes the next frame draw
+// in full.
 
 // Adds a command to the frame being recorded. A command that paints the whole frame opaque
 // (under a plain view and no clip) makes the frame independent of the last one, and the drawing

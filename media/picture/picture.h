@@ -7,48 +7,30 @@ using GrabPixelCallback = void (*)(uint8_t* rgba);
 
 // One decoded image held as one texture, and the operations that draw rectangles of it onto the
 // screen. Every coordinate is a screen pixel with the origin at the top-left and y downwards;
-// source rectangles are in the picture's own pixels. The virtual operations are declared in
-// their fixed slot order.
+// source rectangles are in the picture's own pixels. The virtual operations keep the order of
+// the larger set they were taken from.
 class Picture {
  public:
   virtual ~Picture() = default;
-  virtual bool loadPictureSized(const char* path, int hint1, int hint2) = 0;
-  virtual void blitNoBlendPlain(float sx1, float sy1, float sx2, float sy2, int dx, int dy) = 0;
-  virtual void blitAlphaPlain(float sx1, float sy1, float sx2, float sy2, int dx, int dy) = 0;
   virtual bool loadPictureFromMemory(const char* name, const uint8_t* data, int size,
                                      bool highQuality, bool withAlpha) = 0;
-  virtual bool loadPictureFromMemorySized(const char* name, const uint8_t* data, int size,
-                                          int hint1, int hint2) = 0;
   virtual bool loadPictureWithAlphaFile(const char* colourPath, const char* alphaPath,
                                         bool highQuality) = 0;
   virtual bool loadPictureFile(const char* path, bool highQuality, bool withAlpha) = 0;
-  virtual void freePicture() = 0;
   virtual float getWidth() = 0;
   virtual float getHeight() = 0;
   virtual void setTextureFiltering(bool smooth) = 0;
   virtual void drawFilledRect(float x1, float y1, float x2, float y2, float r, float g, float b,
                               float a) = 0;
-  virtual void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b,
-                        float a) = 0;
   virtual void drawPixel(float x, float y, float r, float g, float b, float a) = 0;
   virtual void blitNoBlend(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool flipX,
                            bool flipY) = 0;
-  virtual void blitNoBlendRotateScale(float sx1, float sy1, float sx2, float sy2, float dx,
-                                      float dy, float angleDeg, float zoom, bool flipX,
-                                      bool flipY) = 0;
   virtual void blitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool flipX,
                          bool flipY) = 0;
   virtual void blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
                                     float angleDeg, float zoom, float alpha, bool flipX, bool flipY,
                                     float pivotX, float pivotY) = 0;
-  // The same four blits placed at sub-pixel destinations.
-  virtual void blitNoBlendF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                            bool flipX, bool flipY) = 0;
-  virtual void blitNoBlendRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx,
-                                       float dy, float angleDeg, float zoom, bool flipX,
-                                       bool flipY) = 0;
-  virtual void blitAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                          bool flipX, bool flipY) = 0;
+  // The same placed at a sub-pixel destination.
   virtual void blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                                      float angleDeg, float zoom, float alpha, bool flipX,
                                      bool flipY, float pivotX, float pivotY) = 0;
@@ -60,7 +42,6 @@ class Picture {
   // top-left, top-right, bottom-right and bottom-left in that order.
   virtual void blitToQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1, float x2,
                           float y2, float x3, float y3, float x4, float y4) = 0;
-  virtual void setBlendFactors(int src, int dst) = 0;
   virtual void setBlendMode(int mode) = 0;
   // The source rectangle placed with its top-left corner at (dx, dy), then scaled by
   // (zoomX, zoomY) and turned by angleDeg about the screen point (aboutX, aboutY).
@@ -71,16 +52,13 @@ class Picture {
   virtual bool grabScreen(GrabPixelCallback callback) = 0;
   virtual bool grabScreenPlain() = 0;
   virtual void setColorKey(bool on, int r, int g, int b) = 0;
-  virtual void setTextureWrap(bool repeat) = 0;
   virtual void setColorModulation(float r, float g, float b, float a) = 0;
-  // `pixels` holds four bytes R, G, B, A a pixel, rows from the top.
+  // `pixels` holds four bytes R, G, B, A a pixel, rows from the top. The picture keeps the
+  // pointer for uploadPixels, so a caller that uploads again keeps the array alive.
   virtual bool makePictureFromPixels(uint32_t* pixels, int width, int height, bool highQuality) = 0;
   virtual void uploadPixels() = 0;
   virtual void finish() = 0;
   virtual bool copyScreenRegion(int x, int y, int width, int height) = 0;
-  virtual bool copyScreenTopLeft256() = 0;
-  virtual void prepareForCopy() = 0;
-  virtual void setScale(float scaleX, float scaleY) = 0;
 };
 
 // A picture of the kind that matches the window made by createRenderWindow. There is one back

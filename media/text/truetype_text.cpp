@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "media/picture/picture.h"
 #include "media/text/freetype_library.h"
@@ -69,9 +70,10 @@ bool TrueTypeText::ensureAtlas() {
   // with the coverage as alpha.
   buildGlyphAtlas(face, getRenderWindowKind() == 3, built);
   std::copy(std::begin(built.glyphs), std::end(built.glyphs), std::begin(glyphs));
+  atlasPixels = std::move(built.pixels);
   atlas = createPicture();
   atlas->setTextureFiltering(true);
-  atlas->makePictureFromPixels(built.pixels.data(), built.width, built.height, true);
+  atlas->makePictureFromPixels(atlasPixels.data(), built.width, built.height, true);
   atlas->setTextureFiltering(true);
   // A new atlas starts white: give it the colour the object was last set to.
   atlas->setColorModulation(colour[0], colour[1], colour[2], colour[3]);

@@ -3,7 +3,6 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -12,11 +11,11 @@
 
 #include "media/input/input.h"
 #include "media/input/input_events.h"
-#include "media/input/software_cursor.h"
 #include "media/picture/frame_record.h"
 #include "media/picture/image_save.h"
 #include "media/picture/texture_binding.h"
-#include "media/picture/zeverevi_gl.h"
+#include "media/picture/frame_layout.h"
+#include "media/picture/picture_gl.h"
 #include "media/tools/program_folder.h"
 #include "media/window/clock.h"
 #include "media/window/gl_framebuffer.h"
@@ -30,12 +29,6 @@ uint64_t realTimeNs() {
   using namespace std::chrono;
   return static_cast<uint64_t>(
       duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-std::string lowerCase(const GLubyte* text) {
-  std::string result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return result;
 }
 
 bool hasExtension(const char* name) {
@@ -76,9 +69,6 @@ RenderWindowGL::RenderWindowGL(bool wantDepth) : wantDepthBuffer(wantDepth) {}
 
 RenderWindowGL::~RenderWindowGL() {
   clearEventDelivery(this);
-  deleteSoftwareCursor();
-  messageHook = nullptr;
-  eventHandler = nullptr;
   showCursor();
   destroyGl();
   quitRequested = true;
@@ -96,7 +86,7 @@ void RenderWindowGL::destroyGl() {
       forgetBoundTexture();
       if (depthBuffer != 0) fbo().deleteRenderbuffers(1, &depthBuffer);
       frameBuffer = colourTexture = depthBuffer = 0;
-      ZEvereviGL::setFrameRowsFromTop(false);
+      setFrameRowsFromTop(false);
     }
     SDL_GL_DeleteContext(glContext);
     glContext = nullptr;
@@ -120,9 +110,8 @@ void RenderWindowGL::setView(float offsetX, float offsetY, float angleDeg, float
   command.owner = this;
   command.flags = clear ? 1 : 0;
   command.drawsPixels = clear;
-  const float args[] = {offsetX,       offsetY,       angleDeg,      zoom,
-                        clearColor[0], clearColor[1], clearColor[2], clearColor[3]};
-  std::copy(std::begin(args), std::end(args), command.args);
+  command.args.view = {offsetX, offsetY, angleDeg, zoom,
+                       {clearColor[0], clearColor[1], clearColor[2], clearColor[3]}};
   recordDrawCommand(command);
   noteFrameView(offsetX == 0 && offsetY == 0 && angleDeg == 0 && zoom == 1.0f);
   if (clear) noteFrameClear();
@@ -130,9 +119,12 @@ void RenderWindowGL::setView(float offsetX, float offsetY, float angleDeg, float
 
 size_t RenderWindowGL::runView(const DrawCommand* commands, size_t) {
   const DrawCommand& command = *commands;
-  const float* a = command.args;
+  const ViewArgs& view = command.args.view;
+  const float clear[4] = {view.clearColour.r, view.clearColour.g, view.clearColour.b,
+                          view.clearColour.a};
   static_cast<RenderWindowGL*>(command.owner)
-      ->applyView(a[0], a[1], a[2], a[3], (command.flags & 1) != 0, a + 4);
+      ->applyView(view.offsetX, view.offsetY, view.angleDeg, view.zoom, (command.flags & 1) != 0,
+                  clear);
   return 1;
 }
 
@@ -142,7 +134,7 @@ void RenderWindowGL::applyView(float offsetX, float offsetY, float angleDeg, flo
   glLoadIdentity();
   // The offscreen frame is drawn upside down in OpenGL's terms: its row 0 is the screen's top
   // row, as in the window's memory, so presenting it is a plain copy of rows.
-  if (ZEvereviGL::frameRowsFromTop()) {
+  if (frameRowsFromTop()) {
     glOrtho(0, width, height, 0, -100, 100);
   } else {
     glOrtho(0, width, 0, height, -100, 100);
@@ -181,7 +173,7 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   width = static_cast<int16_t>(w);
   height = static_cast<int16_t>(h);
   depth = static_cast<int16_t>(bits);
-  ZEvereviGL::SetScreenSize(w, h, bits);
+  PictureGL::SetScreenSize(w, h, bits);
   fullScreen = !windowed;
 
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -234,13 +226,13 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   textureRectangle = hasExtension("GL_ARB_texture_rectangle") ||
                      hasExtension("GL_EXT_texture_rectangle") ||
                      hasExtension("GL_NV_texture_rectangle");
-  ZEvereviGL::setUseRectangleTextures(textureRectangle);
+  PictureGL::setUseRectangleTextures(textureRectangle);
   if (!createFrameBuffer()) {
     destroyGl();
     return false;
   }
   updatePresentation();
-  ZEvereviGL::SetScreenSize(w, h, bits);
+  PictureGL::SetScreenSize(w, h, bits);
   initInput();
   setEventDelivery(&RenderWindowGL::deliverEvents, this);
   initProgramFolder();
@@ -250,13 +242,6 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
   glDisable(GL_LIGHTING);
   flipBackBuffer(true, true);
 
-  std::string vendor = lowerCase(glGetString(GL_VENDOR));
-  std::string renderer = lowerCase(glGetString(GL_RENDERER));
-  probed = true;
-  // The software rasterisers stand where the operating system's generic renderer stood.
-  hardwareAccelerated = renderer.find("llvmpipe") == std::string::npos &&
-                        renderer.find("softpipe") == std::string::npos &&
-                        renderer.find("software rasterizer") == std::string::npos;
   resetView();
   return true;
 }
@@ -267,7 +252,7 @@ bool RenderWindowGL::createWindow(int w, int h, int bits, bool windowed, const c
 // run from the top: the software renderer then presents it by copying memory rather than drawing
 // it through a shader, which would cost a third of a core at 60 frames a second.
 bool RenderWindowGL::createFrameBuffer() {
-  ZEvereviGL::setFrameRowsFromTop(false);
+  setFrameRowsFromTop(false);
   if (!fbo().available) return true;
   fbo().genFramebuffers(1, &frameBuffer);
   fbo().bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
@@ -279,7 +264,7 @@ bool RenderWindowGL::createFrameBuffer() {
   glBindTexture(GL_TEXTURE_2D, 0);
   forgetBoundTexture();
   fbo().framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
-  ZEvereviGL::setFrameRowsFromTop(true);
+  setFrameRowsFromTop(true);
   if (wantDepthBuffer) {
     fbo().genRenderbuffers(1, &depthBuffer);
     fbo().bindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
@@ -321,10 +306,6 @@ void RenderWindowGL::updatePresentation() {
   setPointerMapping(presentX * toWindow, presentY * toWindow, scale * toWindow);
 }
 
-void RenderWindowGL::setParentWindow(WindowHandle newParent) {
-  parent = newParent;
-}
-
 void RenderWindowGL::requestQuit() {
   quitRequested = true;
   SDL_Event quit{};
@@ -349,23 +330,14 @@ bool RenderWindowGL::setFullScreen(bool on) {
 
 // Without a window manager nobody else can be in front, and the focus only follows the pointer
 // about: the window then counts as active whenever it is not minimised.
-bool RenderWindowGL::isActive() {
+bool RenderWindowGL::isActive() const {
   return window != nullptr && (focused || !managedWindow) && !minimised;
-}
-
-void RenderWindowGL::setTitle(const char* title) {
-  if (window != nullptr) SDL_SetWindowTitle(window, title);
 }
 
 // ---- presenting -------------------------------------------------------------------------------
 
 void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter) {
   if (window == nullptr) return;
-  if (softwareCursor) {
-    resetView();
-    drawSoftwareCursor();
-  }
-  uint32_t t = getMilliseconds();
   if (frameDelayMs >= 0 && hasSwapControl && swapInterval != 1) {
     SDL_GL_SetSwapInterval(1);
     swapInterval = 1;
@@ -375,7 +347,7 @@ void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter)
     veil.run = &RenderWindowGL::runFadeVeil;
     veil.setsState = true;
     veil.owner = this;
-    veil.args[0] = fadeLevel;
+    veil.args.fade.level = fadeLevel;
     recordDrawCommand(veil);
   }
   // A frame the same as the one on screen is neither drawn nor presented; it only keeps the pace.
@@ -390,9 +362,12 @@ void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter)
   }
   if (resetViewAfter) resetView();
   processEvents();
-  if (frameDelayMs >= 1 && static_cast<int>(t - lastFlip) <= frameDelayMs) {
-    while (static_cast<int>(getMilliseconds() - lastFlip) < frameDelayMs) {
-    }
+  // A frame-rate cap sleeps out the rest of its period rather than spinning a core.
+  if (frameDelayMs >= 1) {
+    // A clock that jumped (set back, or wrapped) waits one period at most.
+    const int elapsed = static_cast<int>(getMilliseconds() - lastFlip);
+    const int rest = std::clamp(frameDelayMs - elapsed, 0, frameDelayMs);
+    if (rest > 0) SDL_Delay(static_cast<Uint32>(rest));
   }
   lastFlip = getMilliseconds();
   if (waitWhileInactive && !isActive()) waitUntilActive();
@@ -400,7 +375,7 @@ void RenderWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetViewAfter)
 
 size_t RenderWindowGL::runFadeVeil(const DrawCommand* commands, size_t) {
   const DrawCommand& command = *commands;
-  static_cast<RenderWindowGL*>(command.owner)->drawFadeVeil(command.args[0]);
+  static_cast<RenderWindowGL*>(command.owner)->drawFadeVeil(command.args.fade.level);
   return 1;
 }
 
@@ -497,49 +472,6 @@ void RenderWindowGL::checkScreenshotChord() {
 }
 
 void RenderWindowGL::handleEvent(const SDL_Event& event) {
-  if (messageHook != nullptr && !messageHook(&event)) return;
-  if (eventHandler != nullptr) {
-    WindowEvent we;
-    we.rawMessage = event.type;
-    switch (event.type) {
-      case SDL_MOUSEMOTION:
-        we.type = 1;
-        we.mouseX = event.motion.x;
-        we.mouseY = event.motion.y;
-        break;
-      case SDL_MOUSEBUTTONUP:
-      case SDL_MOUSEBUTTONDOWN:
-        we.type = event.type == SDL_MOUSEBUTTONUP ? 2 : (event.button.clicks == 2 ? 8 : 3);
-        we.mouseX = event.button.x;
-        we.mouseY = event.button.y;
-        we.button = event.button.button == SDL_BUTTON_LEFT    ? 1
-                    : event.button.button == SDL_BUTTON_RIGHT ? 2
-                                                              : 3;
-        break;
-      case SDL_MOUSEWHEEL:
-        we.type = 11;
-        we.wheelDelta = static_cast<int16_t>(event.wheel.y * 120);
-        break;
-      case SDL_TEXTINPUT:
-        we.type = 5;
-        we.keyData = static_cast<uint8_t>(event.text.text[0]);
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        we.type = event.type == SDL_KEYDOWN ? 6 : 7;
-        we.virtualKey = event.key.keysym.scancode;
-        we.keyData = static_cast<uint16_t>(event.key.keysym.scancode);
-        we.keyId = keyIdForVirtualKey(event.key.keysym.scancode);
-        break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) we.type = 13;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) we.type = 14;
-        break;
-      default:
-        break;
-    }
-    if (we.type != 0 && !eventHandler(we)) return;
-  }
   recordInputEvent(event);
   switch (event.type) {
     case SDL_QUIT:
@@ -553,10 +485,10 @@ void RenderWindowGL::handleEvent(const SDL_Event& event) {
           quitRequested = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!activationSuspended) focused = true;
+          focused = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (!activationSuspended) focused = false;
+          focused = false;
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           minimised = true;
@@ -610,25 +542,6 @@ void RenderWindowGL::setFrameRate(int fps) {
   }
 }
 
-bool RenderWindowGL::publishTextureRectangleSupport() {
-  return textureRectangle;
-}
-
-bool RenderWindowGL::isHardwareAccelerated() {
-  if (!probed) {
-    activationSuspended = true;
-    RenderWindowGL probe(false);
-    probe.createWindow(640, 480, 16, true, "");
-    hardwareAccelerated = probe.hardwareAccelerated;
-    activationSuspended = false;
-  }
-  quitRequested = false;
-  return hardwareAccelerated;
-}
-
-void RenderWindowGL::setTextureRectangleSupport(bool supported) {
-  textureRectangle = supported;
-}
 void RenderWindowGL::setFadeLevel(float level) {
   fadeLevel = level;
 }
@@ -637,18 +550,6 @@ int RenderWindowGL::getWidth() {
 }
 int RenderWindowGL::getHeight() {
   return height;
-}
-
-void RenderWindowGL::showWindow() {
-  if (window != nullptr) SDL_ShowWindow(window);
-}
-
-void RenderWindowGL::minimiseWindow() {
-  if (window != nullptr) SDL_MinimizeWindow(window);
-}
-
-void RenderWindowGL::setSoftwareCursor(bool on) {
-  softwareCursor = on;
 }
 
 // Reads the game frame (optionally reduced to width x height) as bottom-up BGRA and saves it.
@@ -690,8 +591,8 @@ bool RenderWindowGL::saveScreenshot(const char* path, int format, int w, int h) 
     if (scissor) glEnable(GL_SCISSOR_TEST);
   }
   // The offscreen frame (and its reduced copy) keep their rows from the top.
-  if (ZEvereviGL::frameRowsFromTop()) {
-    ZEvereviGL::turnRowsOver(pixels.data(), static_cast<size_t>(w) * 4, h);
+  if (frameRowsFromTop()) {
+    turnRowsOver(pixels.data(), static_cast<size_t>(w) * 4, h);
   }
   for (size_t i = 0; i < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
   saveBgraPicture(path, format, w, h, pixels.data());
@@ -704,49 +605,20 @@ void RenderWindowGL::setClipRect(int x1, int y1, int x2, int y2) {
   command.setsState = true;
   command.owner = this;
   command.drawsPixels = false;
-  const float args[] = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-                        static_cast<float>(y2)};
-  std::copy(std::begin(args), std::end(args), command.args);
+  command.args.clip = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                       static_cast<float>(y2)};
   recordDrawCommand(command);
   noteFrameClip(true, x1, y1, x2, y2);
 }
 
 size_t RenderWindowGL::runClip(const DrawCommand* commands, size_t) {
   const DrawCommand& command = *commands;
-  const float* a = command.args;
-  const int x1 = static_cast<int>(a[0]), y1 = static_cast<int>(a[1]);
-  const int x2 = static_cast<int>(a[2]), y2 = static_cast<int>(a[3]);
-  glScissor(x1, ZEvereviGL::frameRowOf(y1, y2 - y1), x2 - x1, y2 - y1);
+  const ClipArgs& clip = command.args.clip;
+  const int x1 = static_cast<int>(clip.x1), y1 = static_cast<int>(clip.y1);
+  const int x2 = static_cast<int>(clip.x2), y2 = static_cast<int>(clip.y2);
+  glScissor(x1, frameRowOf(y1, y2 - y1), x2 - x1, y2 - y1);
   glEnable(GL_SCISSOR_TEST);
   return 1;
-}
-
-void RenderWindowGL::setMessageHook(WindowMessageHook hook) {
-  messageHook = hook;
-}
-void RenderWindowGL::setEventHandler(WindowEventHandler handler) {
-  eventHandler = handler;
-}
-
-void RenderWindowGL::enumerateDisplayModes(DisplayModeCallback callback) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  int count = SDL_GetNumDisplayModes(0);
-  for (int i = 0; i < count; ++i) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-    DisplayMode record{mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)),
-                       mode.refresh_rate};
-    if (!callback(record)) break;
-  }
-}
-
-void RenderWindowGL::setVisible(bool visible) {
-  if (window == nullptr) return;
-  if (visible) {
-    SDL_ShowWindow(window);
-  } else {
-    SDL_HideWindow(window);
-  }
 }
 
 bool RenderWindowGL::isVisible() {

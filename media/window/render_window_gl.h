@@ -21,32 +21,19 @@ class RenderWindowGL : public RenderWindow {
   void setClearColor(float r, float g, float b, float a) override;
   ~RenderWindowGL() override;
   bool createWindow(int width, int height, int depth, bool windowed, const char* title) override;
-  void setParentWindow(WindowHandle parent) override;
   void requestQuit() override;
   bool setFullScreen(bool fullScreen) override;
-  bool isActive() override;
-  void setTitle(const char* title) override;
   void flipBackBuffer(bool waitWhileInactive, bool resetViewAfter) override;
   void processEvents() override;
   bool isQuitRequested() override;
   void setQuitRequested(bool requested) override;
   WindowHandle getWindowHandle() override;
   void setFrameRate(int framesPerSecond) override;
-  bool publishTextureRectangleSupport() override;
-  bool isHardwareAccelerated() override;
-  void setTextureRectangleSupport(bool supported) override;
   void setFadeLevel(float level) override;
   int getWidth() override;
   int getHeight() override;
-  void showWindow() override;
-  void minimiseWindow() override;
-  void setSoftwareCursor(bool on) override;
   bool saveScreenshot(const char* path, int format, int width, int height) override;
   void setClipRect(int x1, int y1, int x2, int y2) override;
-  void setMessageHook(WindowMessageHook hook) override;
-  void setEventHandler(WindowEventHandler handler) override;
-  void enumerateDisplayModes(DisplayModeCallback callback) override;
-  void setVisible(bool visible) override;
   bool isVisible() override;
   bool isFullScreen() override;
 
@@ -64,6 +51,8 @@ class RenderWindowGL : public RenderWindow {
   FrameCounts frameCounts() const { return counts; }
 
  private:
+  // Not minimised and in front (or on a display without a window manager, see there).
+  bool isActive() const;
   void handleEvent(const SDL_Event& event);
   // Takes every queued event; also what the input layer runs to fill a sample.
   void takeEvents();
@@ -82,24 +71,17 @@ class RenderWindowGL : public RenderWindow {
   bool createFrameBuffer();
   void destroyGl();
 
-  WindowHandle parent = nullptr;
   float clearColor[4] = {0, 0, 0, 0};
   SDL_Window* window = nullptr;
   SDL_GLContext glContext = nullptr;
-  WindowMessageHook messageHook = nullptr;
-  WindowEventHandler eventHandler = nullptr;
-  bool activationSuspended = false;
-  bool probed = false;
   bool hasSwapControl = false;
   bool fullScreen = false;
   int16_t width = 0, height = 0, depth = 0;
   int frameDelayMs = 0;
   bool textureRectangle = false;
-  bool hardwareAccelerated = true;
   bool wantDepthBuffer = false;
   float fadeLevel = 1.0f;
   bool quitRequested = false;
-  bool softwareCursor = false;
 
   // Platform state behind the fields above.
   bool focused = true;        // input focus, as the window events last reported it

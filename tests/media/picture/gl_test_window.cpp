@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "media/picture/frame_record.h"
-#include "media/picture/zeverevi_gl.h"
+#include "media/picture/frame_layout.h"
+#include "media/picture/picture_gl.h"
 #include "media/window/render_window_gl.h"
 
 namespace {
@@ -46,7 +47,7 @@ void clearFrame(float r, float g, float b) {
 void readPixels(int x, int y, int width, int height, Rgb* out) {
   flushFrameDrawing();
   static_assert(sizeof(Rgb) == 3);
-  ZEvereviGL::readFrameRows(x, y, width, height, GL_RGB, 3, reinterpret_cast<uint8_t*>(out));
+  readFrameRows(x, y, width, height, GL_RGB, 3, reinterpret_cast<uint8_t*>(out));
 }
 
 Rgb readPixel(int x, int y) {

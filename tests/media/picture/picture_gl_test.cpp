@@ -14,7 +14,7 @@
 #include "media/picture/frame_record.h"
 #include "media/picture/picture_codecs.h"
 #include "media/picture/texture_binding.h"
-#include "media/picture/zeverevi_gl.h"
+#include "media/picture/picture_gl.h"
 #include "media/window/render_window.h"
 #include "media/window/render_window_gl.h"
 #include "test_images.h"
@@ -34,7 +34,7 @@ class PictureGl : public ::testing::Test {
   // A picture of w x h texels coloured by `colour`, with the alpha `alphaOf` gives each (opaque
   // unless told); the pixel array stays alive with the fixture.
   template <typename Colour, typename Alpha>
-  std::unique_ptr<ZEvereviGL> makePicture(int w, int h, Colour colour, Alpha alphaOf) {
+  std::unique_ptr<PictureGL> makePicture(int w, int h, Colour colour, Alpha alphaOf) {
     auto& pixels = arrays.emplace_back(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
@@ -43,15 +43,15 @@ class PictureGl : public ::testing::Test {
         p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = alphaOf(x, y);
       }
     }
-    auto picture = std::make_unique<ZEvereviGL>();
+    auto picture = std::make_unique<PictureGL>();
     EXPECT_TRUE(picture->makePictureFromPixels(pixels.data(), w, h, true));
     return picture;
   }
   template <typename Colour>
-  std::unique_ptr<ZEvereviGL> makePicture(int w, int h, Colour colour) {
+  std::unique_ptr<PictureGL> makePicture(int w, int h, Colour colour) {
     return makePicture(w, h, colour, [](int, int) { return uint8_t{255}; });
   }
-  std::unique_ptr<ZEvereviGL> testPicture() { return makePicture(4, 4, texel); }
+  std::unique_ptr<PictureGL> testPicture() { return makePicture(4, 4, texel); }
 
   // Whether the w x h screen area at (x, y) shows texels (tx0 + i * stepX, ty0 + j * stepY).
   void expectTexels(int x, int y, int w, int h, int tx0, int ty0, int stepX, int stepY,
@@ -79,7 +79,7 @@ TEST_F(PictureGl, TextureIsTheSmallestSquarePowerOfTwoOfAtLeastFour) {
   const Case cases[] = {{1, 1, 4}, {300, 200, 512}, {256, 256, 256}, {3, 5, 8}, {257, 2, 512}};
   for (const Case& c : cases) {
     std::vector<uint8_t> file = solidTga(c.w, c.h, 1, 2, 3);
-    ZEvereviGL picture;
+    PictureGL picture;
     ASSERT_TRUE(picture.loadPictureFromMemory("x.tga", file.data(), static_cast<int>(file.size()),
                                               true, true));
     EXPECT_EQ(picture.getWidth(), c.w);
@@ -217,7 +217,7 @@ TEST_F(PictureGl, RotationIsCounterClockwiseOnScreenAboutTheCentre) {
 }
 
 TEST_F(PictureGl, FilledRectWithFullAlphaIsOpaqueWhateverTheBlendMode) {
-  ZEvereviGL picture;
+  PictureGL picture;
   for (int mode = 0; mode <= 6; ++mode) {
     clearFrame(1, 0, 0);
     picture.setBlendMode(mode);
@@ -236,7 +236,7 @@ TEST_F(PictureGl, FilledRectWithFullAlphaIsOpaqueWhateverTheBlendMode) {
 }
 
 TEST_F(PictureGl, BlendModesSelectTheirFactors) {
-  ZEvereviGL picture;
+  PictureGL picture;
   const int expected[7][2] = {
       {GL_SRC_ALPHA, GL_DST_ALPHA},     {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
       {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},
@@ -266,7 +266,7 @@ TEST_F(PictureGl, BlitsBlendWithThePicturesFactors) {
   auto* bytes = reinterpret_cast<uint8_t*>(pixels.data());
   const uint8_t texels[8] = {255, 0, 0, 0, 0, 255, 0, 255};
   std::copy(texels, texels + 8, bytes);
-  ZEvereviGL picture;
+  PictureGL picture;
   ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 2, 1, true));
   struct Case {
     int mode;
@@ -328,7 +328,7 @@ TEST_F(PictureGl, AlphaComesFromTheSecondPictureAtTheSamePosition) {
   TempFolder folder;
   const std::string colour = folder.file("Sprites.tga", tgaFile(16, 16, true));
   const std::string alpha = folder.file("SpritesALPHA.jpg", quadrantJpeg(16, 16));
-  ZEvereviGL picture;
+  PictureGL picture;
   ASSERT_TRUE(picture.loadPictureWithAlphaFile(colour.c_str(), alpha.c_str(), true));
   EXPECT_EQ(picture.getWidth(), 16);
 
@@ -372,7 +372,7 @@ TEST_F(PictureGl, LoadsPickTheDecoderByName) {
       {(folder.path / "missing.png").string(), false},
   };
   for (const Case& c : cases) {
-    ZEvereviGL picture;
+    PictureGL picture;
     // A failed load leaves the picture empty, also when it held one before.
     ASSERT_TRUE(picture.loadPictureFromMemory("x.png", png.data(), static_cast<int>(png.size()),
                                               true, true));
@@ -384,14 +384,14 @@ TEST_F(PictureGl, LoadsPickTheDecoderByName) {
   }
   // From memory there is no GIF decoder.
   const std::vector<uint8_t> gif = gifFile(4, 4, -1);
-  ZEvereviGL picture;
+  PictureGL picture;
   EXPECT_FALSE(picture.loadPictureFromMemory("anim.gif", gif.data(), static_cast<int>(gif.size()),
                                              true, true));
 }
 
 TEST_F(PictureGl, ColourKeyMakesItsColourTransparent) {
   TempFolder folder;
-  ZEvereviGL picture;
+  PictureGL picture;
   picture.setColorKey(true, 10, 20, 30);
   const std::string path = folder.file("key.tga", solidTga(4, 4, 10, 20, 30));
   ASSERT_TRUE(picture.loadPictureFile(path.c_str(), true, true));
@@ -411,8 +411,36 @@ TEST_F(PictureGl, ColourKeyMakesItsColourTransparent) {
   EXPECT_NE(pixels[3], 0u);
 }
 
+// A keyed pixel leaves the frame as it is under every blend mode that weighs the frame by one
+// minus the source's alpha, whether the picture was loaded, made from pixels or grabbed.
+TEST_F(PictureGl, KeyedPixelsShowNothingUnderAnyBlendMode) {
+  TempFolder folder;
+  const std::string path = folder.file("key.tga", solidTga(4, 4, 200, 0, 0));
+  std::vector<uint32_t> pixels(16);
+  for (uint32_t& pixel : pixels) {
+    auto* p = reinterpret_cast<uint8_t*>(&pixel);
+    p[0] = 200, p[1] = 0, p[2] = 0, p[3] = 255;
+  }
+  PictureGL loaded, made, grabbed;
+  for (PictureGL* picture : {&loaded, &made, &grabbed}) picture->setColorKey(true, 200, 0, 0);
+  ASSERT_TRUE(loaded.loadPictureFile(path.c_str(), true, true));
+  ASSERT_TRUE(made.makePictureFromPixels(pixels.data(), 4, 4, true));
+  clearFrame(200.0f / 255, 0, 0);
+  ASSERT_TRUE(grabbed.grabScreenPlain());
+  for (const int mode : {1, 2, 3, 6}) {
+    clearFrame(0, 0, 1);
+    int x = 10;
+    for (PictureGL* picture : {&loaded, &made, &grabbed}) {
+      picture->setBlendMode(mode);
+      picture->blitAlpha(0, 0, 4, 4, x, 10, false, false);
+      EXPECT_EQ(readPixel(x + 1, 11), (Rgb{0, 0, 255})) << "blend mode " << mode << " at " << x;
+      x += 10;
+    }
+  }
+}
+
 TEST_F(PictureGl, PicturesFromPixelsRefuseNothingAndReuploadChanges) {
-  ZEvereviGL picture;
+  PictureGL picture;
   std::vector<uint32_t> pixels(4, 0xFF0000FFu);  // opaque red (bytes R, G, B, A)
   EXPECT_FALSE(picture.makePictureFromPixels(nullptr, 2, 2, true));
   EXPECT_FALSE(picture.makePictureFromPixels(pixels.data(), 0, 2, true));
@@ -435,15 +463,15 @@ TEST_F(PictureGl, ScreenGrabsAndCopiesDrawBackUpright) {
   auto picture = testPicture();
   picture->blitNoBlend(0, 0, 4, 4, 100, 50, false, false);
 
-  ZEvereviGL grab;
+  PictureGL grab;
   ASSERT_TRUE(grab.grabScreenPlain());
   EXPECT_EQ(grab.getWidth(), 1024);
   EXPECT_EQ(grab.getHeight(), 768);
   EXPECT_EQ(grab.getTextureWidth(), 1024);
-  ZEvereviGL inverted;
+  PictureGL inverted;
   ASSERT_TRUE(inverted.grabScreen(invert));
 
-  ZEvereviGL copy;
+  PictureGL copy;
   ASSERT_TRUE(copy.copyScreenRegion(96, 48, 16, 8));
 
   clearFrame(0, 0, 0);
@@ -462,10 +490,10 @@ TEST_F(PictureGl, ScreenGrabsAndCopiesDrawBackUpright) {
 TEST_F(PictureGl, GrabsIntoRectangleTexturesWhenTheWindowOffersThem) {
   auto picture = testPicture();
   picture->blitNoBlend(0, 0, 4, 4, 100, 50, false, false);
-  ZEvereviGL grab;  // a constructor turns the setting off, so publish it afterwards
-  ZEvereviGL::setUseRectangleTextures(true);
+  PictureGL grab;
+  PictureGL::setUseRectangleTextures(true);
   ASSERT_TRUE(grab.grabScreenPlain());
-  ZEvereviGL::setUseRectangleTextures(false);
+  PictureGL::setUseRectangleTextures(false);
   EXPECT_EQ(grab.getTextureWidth(), 1024);
   EXPECT_EQ(grab.getTextureHeight(), 768);
 
@@ -474,6 +502,21 @@ TEST_F(PictureGl, GrabsIntoRectangleTexturesWhenTheWindowOffersThem) {
   expectTexels(304, 302, 4, 4, 0, 0, 1, 1, "rectangle grab");
   picture->blitAlpha(0, 0, 4, 4, 500, 300, false, false);
   expectTexels(500, 300, 4, 4, 0, 0, 1, 1, "2-D picture after the rectangle one");
+}
+
+// The window publishes rectangle textures once, when it is made: pictures made or loaded
+// afterwards leave the setting as it is.
+TEST_F(PictureGl, NewPicturesLeaveTheRectangleTextureSettingAlone) {
+  PictureGL::setUseRectangleTextures(true);
+  PictureGL made;
+  const std::vector<uint8_t> tga = solidTga(4, 4, 10, 20, 30);
+  EXPECT_TRUE(made.loadPictureFromMemory("solid.tga", tga.data(), static_cast<int>(tga.size()),
+                                         true, true));
+  PictureGL grab;
+  EXPECT_TRUE(PictureGL::useRectangleTextures());
+  ASSERT_TRUE(grab.grabScreenPlain());
+  EXPECT_EQ(grab.getTextureHeight(), 768) << "a rectangle texture of the screen's own size";
+  PictureGL::setUseRectangleTextures(false);
 }
 
 TEST_F(PictureGl, ConsecutiveBlitsOfOnePictureBindOnce) {
@@ -553,7 +596,7 @@ TEST_F(PictureGl, StretchedRotatedAndFreeQuads) {
 }
 
 TEST_F(PictureGl, PixelsLandWhereTheyAreAsked) {
-  ZEvereviGL picture;
+  PictureGL picture;
   picture.drawPixel(50, 60, 1, 1, 1, 1);
   EXPECT_EQ(readPixel(50, 60), (Rgb{255, 255, 255}));
   expectBlack({{49, 60}, {51, 60}, {50, 59}, {50, 61}}, "around the pixel");
@@ -563,7 +606,7 @@ TEST_F(PictureGl, PixelsLandWhereTheyAreAsked) {
 // format reads back upright with the frame's colours.
 TEST_F(PictureGl, ScreenshotsOfTheFrameInEveryFormat) {
   TempFolder folder;
-  ZEvereviGL picture;
+  PictureGL picture;
   picture.drawFilledRect(0, 0, 1024, 384, 1, 0, 0, 1);
   picture.drawFilledRect(0, 384, 1024, 768, 0, 0, 1, 1);
   struct Case {

@@ -165,6 +165,27 @@ TEST_F(Text, ColourTintsTheGlyphsAndSurvivesASizeChange) {
   EXPECT_GT(lit, 50);
 }
 
+// The atlas picture keeps the pixels it was made from for a later upload: uploading them again
+// draws the same glyphs.
+TEST_F(Text, TheAtlasUploadsItsOwnPixelsAgain) {
+  TrueTypeText text(kFont);
+  text.setPixelHeight(30);  // an atlas of a few hundred kilobytes
+  auto band = [&] {
+    clearFrame(0, 0, 0);
+    text.drawString("Glyphs 0123", 10, 10, 0);
+    std::vector<Rgb> pixels(300 * 40);
+    readPixels(10, 10, 300, 40, pixels.data());
+    return pixels;
+  };
+  const std::vector<Rgb> before = band();
+  ASSERT_TRUE(inkIn(10, 310, 10, 50).any());
+  std::vector<std::vector<uint8_t>> clutter;  // reuse of freed memory shows as wrong glyphs
+  for (int i = 0; i < 8; ++i) clutter.emplace_back(256 * 1024, static_cast<uint8_t>(0x5A));
+  text.getAtlas()->uploadPixels();
+  const std::vector<Rgb> after = band();
+  EXPECT_TRUE(before == after);
+}
+
 TEST_F(Text, ParagraphLineCounts) {
   TrueTypeText text(kFont);
   text.setHeight(10);

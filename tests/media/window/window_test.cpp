@@ -11,6 +11,7 @@
 
 #include "media/input/input.h"
 #include "media/tools/program_folder.h"
+#include "media/window/clock.h"
 #include "media/window/gl_framebuffer.h"
 #include "media/window/render_window_gl.h"
 #include "tests/media/window/tga_reader.h"
@@ -273,6 +274,20 @@ TEST_F(WindowTest, CloseAndQuitRequestsSetTheFlagOnly) {
   // The window keeps working after the request.
   clearTo(0, 1, 0);
   EXPECT_EQ(grab().at(1, 1)[1], 255);
+}
+
+// A frame-rate cap waits by sleeping, not by watching the game's clock: with the clock stopped
+// (as a paused or scripted clock can be) a capped flip still returns.
+TEST_F(WindowTest, ACappedFlipReturnsWhileTheClockStands) {
+  setRawClockSource([]() -> uint64_t { return 1000; });
+  window->setFrameRate(50);
+  const uint64_t before = window->frameCounts().presented;
+  for (int i = 0; i < 2; ++i) {
+    clearTo(0, 0, i);
+    window->flipBackBuffer(false, true);
+  }
+  setRawClockSource(nullptr);
+  EXPECT_EQ(window->frameCounts().presented - before, 2u);
 }
 
 TEST_F(WindowTest, FullScreenSwitchesLiveAndKeepsTheGameFrame) {
