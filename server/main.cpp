@@ -1,5 +1,6 @@
 // tessellix-scored [--port N] [--store sqlite:FILE|redis://HOST:PORT[/DB]] [--host ADDRESS]
-// [limits...] [checks...]; --help lists them.
+// [limits...] [checks...]; or tessellix-scored COMMAND ... for the operator's commands on a
+// store (list, remove, ban, unban, reverify); --help lists them.
 // The reference score server for the game's online list. Stops cleanly on SIGINT or SIGTERM.
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 
 #include "server/metrics.h"
 #include "server/metrics_server.h"
+#include "server/operator_commands.h"
 #include "server/score_server.h"
 #include "server/score_store.h"
 #include "server/store_health.h"
@@ -46,6 +48,7 @@ constexpr long kSecondsPerDay = 24 * 60 * 60;
       status == 0 ? stdout : stderr,
       "%s%s"
       "usage: tessellix-scored [OPTION VALUE]...\n"
+      "       tessellix-scored COMMAND [--store STORE] [--json] ...\n"
       "  --port N                  TCP port to listen on (default %d; 0 picks a free port)\n"
       "  --store sqlite:FILE       keep the scores in an SQLite database (default "
       "sqlite:tessellix-scores.sqlite)\n"
@@ -76,13 +79,14 @@ constexpr long kSecondsPerDay = 24 * 60 * 60;
       "  --replay-queue N          records that may wait for them; more get 503 "
       "(default %zu)\n"
       "  --fixed-clock SECONDS     for tests: the time the checks take as now, in seconds "
-      "since the epoch\n",
+      "since the epoch\n"
+      "%s",
       status == 0 ? "" : "tessellix-scored: ", status == 0 ? "" : problem, TX_SCORE_PORT,
       defaults.threads, defaults.maxConnections, defaults.maxConnectionsPerAddress,
       defaults.requestDeadlineSeconds, defaults.maxHeaderBytes, defaults.keepAliveRequests,
       defaults.submissionsPerMinute,
       static_cast<long long>(checks.maxGameAgeSeconds / kSecondsPerDay), checks.replayThreads,
-      checks.replayQueue);
+      checks.replayQueue, kOperatorCommandsHelp);
   std::exit(status);
 }
 
@@ -169,6 +173,9 @@ void raiseOpenFileLimit(int connections) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && isOperatorCommand(argv[1])) {
+    return runOperatorCommand(argc - 1, argv + 1, stdout, stderr);
+  }
   const Options options = parseOptions(argc, argv);
 
   // SIGINT and SIGTERM are taken by one thread that stops the server; the serving threads

@@ -35,6 +35,10 @@ void RankIndex::insert(uint32_t score, int64_t id) {
   tree_->keys.insert(RankKey{score, id});
 }
 
+void RankIndex::erase(uint32_t score, int64_t id) {
+  tree_->keys.erase(RankKey{score, id});
+}
+
 void RankIndex::clear() {
   tree_->keys.clear();
 }

@@ -14,6 +14,8 @@ class RankIndex {
   RankIndex& operator=(RankIndex&&) noexcept;
 
   void insert(uint32_t score, int64_t id);
+  // Takes the score out; nothing happens when it is not in the index.
+  void erase(uint32_t score, int64_t id);
   void clear();
   int64_t size() const;
   // The 1-based position of the score with this id and score (it needs not be stored yet:

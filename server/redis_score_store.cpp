@@ -2,6 +2,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -36,10 +37,20 @@ ListedScore rowOf(const std::string& member) {
 
 const std::string kSequenceKey = "tessellix:sequence";
 const std::string kPurgeKey = "tessellix:last-purge";
+const std::string kBansKey = "tessellix:bans";
 const std::string kListKeys[3] = {"tessellix:list:1", "tessellix:list:2", "tessellix:list:3"};
+// Each mode's rows by id: the list member, the sender's address, the time stored and the record,
+// one line each (the record last: it holds letters and digits only).
+const std::string kRowKeys[3] = {"tessellix:rows:1", "tessellix:rows:2", "tessellix:rows:3"};
+
+// The keys every script that may purge is given, in this order.
+std::vector<std::string> purgeKeys() {
+  return {"8",         kPurgeKey,   kListKeys[0], kListKeys[1], kListKeys[2],
+          kRowKeys[0], kRowKeys[1], kRowKeys[2],  kSequenceKey};
+}
 
 // Purges the lists when a week has passed since the last purge (the first use starts the
-// week). KEYS: purge, list 1, list 2, list 3. ARGV[1] now, ARGV[2] the purge interval.
+// week). KEYS: purge, list 1..3, rows 1..3, sequence. ARGV[1] now, ARGV[2] the purge interval.
 constexpr const char* kPurgeStep = R"lua(
 local now = tonumber(ARGV[1])
 local last = tonumber(redis.call('GET', KEYS[1]))
@@ -47,9 +58,17 @@ if not last then
   last = now
   redis.call('SET', KEYS[1], now)
 elseif now - last >= tonumber(ARGV[2]) then
-  redis.call('DEL', KEYS[2], KEYS[3], KEYS[4])
+  redis.call('DEL', KEYS[2], KEYS[3], KEYS[4], KEYS[5], KEYS[6], KEYS[7])
   redis.call('SET', KEYS[1], now)
   last = now
+end
+local function store(mode, scorePart, rowPart, address, record)
+  local id = redis.call('INCR', KEYS[8])
+  local member = scorePart .. string.format('%016x', id) .. rowPart
+  redis.call('ZADD', KEYS[1 + mode], 0, member)
+  redis.call('HSET', KEYS[4 + mode], id, member .. '\n' .. address .. '\n' .. ARGV[1] .. '\n' ..
+             record)
+  return member
 end
 )lua";
 
@@ -58,13 +77,11 @@ std::string topRows(const std::string& list) {
   return "redis.call('ZRANGE', " + list + ", 0, " + std::to_string(kTopListLength - 1) + ")";
 }
 
-// One submission. KEYS: purge, list 1..3, sequence. ARGV: now, interval, mode, score part,
-// row part. Returns the position, the list's size, the last purge and the best twenty.
+// One submission. KEYS as above. ARGV: now, interval, mode, score part, row part, address,
+// record. Returns the position, the list's size, the last purge and the best twenty.
 const std::string kSubmitScript = std::string(kPurgeStep) + R"lua(
 local list = KEYS[1 + tonumber(ARGV[3])]
-local id = redis.call('INCR', KEYS[5])
-local member = ARGV[4] .. string.format('%016x', id) .. ARGV[5]
-redis.call('ZADD', list, 0, member)
+local member = store(tonumber(ARGV[3]), ARGV[4], ARGV[5], ARGV[6], ARGV[7])
 return {redis.call('ZRANK', list, member) + 1, redis.call('ZCARD', list), last,
         )lua" + topRows("list") + "}\n";
 
@@ -72,20 +89,40 @@ return {redis.call('ZRANK', list, member) + 1, redis.call('ZCARD', list), last,
 // each.
 const std::string kSeedScript = std::string(kPurgeStep) + R"lua(
 for i = 3, #ARGV, 3 do
-  local id = redis.call('INCR', KEYS[5])
-  redis.call('ZADD', KEYS[1 + tonumber(ARGV[i])], 0, ARGV[i + 1] .. string.format('%016x', id) ..
-             ARGV[i + 2])
+  store(tonumber(ARGV[i]), ARGV[i + 1], ARGV[i + 2], '', '')
 end
 return 1
 )lua";
 
-// One list's best twenty, after a purge that is due. KEYS: purge, list 1..3. ARGV: now,
-// interval, mode. Returns the last purge and the rows.
+// One list's best twenty, after a purge that is due. KEYS as above. ARGV: now, interval, mode.
+// Returns the last purge and the rows.
 const std::string kTopScript =
     std::string(kPurgeStep) + "return {last, " + topRows("KEYS[1 + tonumber(ARGV[3])]") + "}\n";
 
-const std::string* const kScripts[3] = {&kSubmitScript, &kSeedScript, &kTopScript};
-enum Script { SubmitScript, SeedScript, TopScript };
+// Removes rows by id from whichever list holds them. KEYS: list 1..3, rows 1..3. ARGV: the ids.
+// Returns how many were removed.
+const std::string kRemoveScript = R"lua(
+local removed = 0
+for i = 1, #ARGV do
+  for mode = 1, 3 do
+    local row = redis.call('HGET', KEYS[3 + mode], ARGV[i])
+    if row then
+      local member = string.sub(row, 1, (string.find(row, '\n', 1, true) or (#row + 1)) - 1)
+      removed = removed + redis.call('ZREM', KEYS[mode], member)
+      redis.call('HDEL', KEYS[3 + mode], ARGV[i])
+    end
+  end
+end
+return removed
+)lua";
+
+const std::string* const kScripts[4] = {&kSubmitScript, &kSeedScript, &kTopScript, &kRemoveScript};
+enum Script { SubmitScript, SeedScript, TopScript, RemoveScript };
+
+// "name:VALUE" or "address:VALUE", as a ban is kept in the set of bans.
+std::string banMember(const Ban& ban) {
+  return (ban.kind == Ban::Kind::Name ? "name:" : "address:") + ban.value;
+}
 
 // Short: a Redis that stalls must not hold a serving thread for long. A script over the largest
 // list takes a few milliseconds; the margin is for a machine busy with other work, where a
@@ -293,13 +330,15 @@ RedisScoreStore::Reply RedisScoreStore::runScript(
   return command(call);
 }
 
-std::optional<SubmitResult> RedisScoreStore::submit(const Submission& submission) {
+std::optional<SubmitResult> RedisScoreStore::submit(const Submission& submission,
+                                                    const SubmissionOrigin& origin) {
   if (!isGameMode(submission.mode)) return std::nullopt;
-  const Reply reply = runScript(
-      SubmitScript, {"5", kPurgeKey, kListKeys[0], kListKeys[1], kListKeys[2], kSequenceKey,
-                     std::to_string(nowSeconds()), std::to_string(kPurgeIntervalSeconds),
-                     std::to_string(submission.mode), scorePart(submission.score),
-                     rowPart(submission.level, submission.name)});
+  std::vector<std::string> call = purgeKeys();
+  call.insert(call.end(),
+              {std::to_string(nowSeconds()), std::to_string(kPurgeIntervalSeconds),
+               std::to_string(submission.mode), scorePart(submission.score),
+               rowPart(submission.level, submission.name), origin.address, origin.record});
+  const Reply reply = runScript(SubmitScript, call);
   if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4 ||
       reply->element[3]->type != REDIS_REPLY_ARRAY) {
     throw StoreUnavailable("Redis answered a submission with an unexpected reply");
@@ -317,14 +356,9 @@ std::optional<SubmitResult> RedisScoreStore::submit(const Submission& submission
 
 bool RedisScoreStore::insertMany(const std::vector<Submission>& submissions) {
   for (size_t start = 0; start < submissions.size(); start += kSeedBatch) {
-    std::vector<std::string> call = {"5",
-                                     kPurgeKey,
-                                     kListKeys[0],
-                                     kListKeys[1],
-                                     kListKeys[2],
-                                     kSequenceKey,
-                                     std::to_string(nowSeconds()),
-                                     std::to_string(kPurgeIntervalSeconds)};
+    std::vector<std::string> call = purgeKeys();
+    call.push_back(std::to_string(nowSeconds()));
+    call.push_back(std::to_string(kPurgeIntervalSeconds));
     for (size_t i = start; i < submissions.size() && i < start + kSeedBatch; ++i) {
       const Submission& s = submissions[i];
       if (!isGameMode(s.mode)) return false;
@@ -345,10 +379,10 @@ int64_t RedisScoreStore::count(int mode) {
 
 std::vector<ListedScore> RedisScoreStore::top(int mode) {
   if (!isGameMode(mode)) return {};
-  const Reply reply =
-      runScript(TopScript, {"4", kPurgeKey, kListKeys[0], kListKeys[1], kListKeys[2],
-                            std::to_string(nowSeconds()), std::to_string(kPurgeIntervalSeconds),
-                            std::to_string(mode)});
+  std::vector<std::string> call = purgeKeys();
+  call.insert(call.end(), {std::to_string(nowSeconds()), std::to_string(kPurgeIntervalSeconds),
+                           std::to_string(mode)});
+  const Reply reply = runScript(TopScript, call);
   std::vector<ListedScore> rows;
   if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2 ||
       reply->element[1]->type != REDIS_REPLY_ARRAY) {
@@ -388,4 +422,78 @@ return count
     throw StoreUnavailable("Redis did not count the submission");
   }
   return reply->integer;
+}
+
+std::vector<StoredScore> RedisScoreStore::rows(int mode, int64_t limit) {
+  std::vector<StoredScore> rows;
+  if (!isGameMode(mode)) return rows;
+  const Reply members =
+      command({"ZRANGE", kListKeys[mode - 1], "0", std::to_string(limit > 0 ? limit - 1 : -1)});
+  if (members->type != REDIS_REPLY_ARRAY) throw StoreUnavailable("Redis did not list the rows");
+  for (size_t i = 0; i < members->elements; ++i) {
+    const std::string member(members->element[i]->str, members->element[i]->len);
+    const ListedScore listed = rowOf(member);
+    StoredScore row;
+    row.id = member.size() >= 24 ? std::strtoll(member.substr(8, 16).c_str(), nullptr, 16) : 0;
+    row.mode = mode;
+    row.name = listed.name;
+    row.level = listed.level;
+    row.score = listed.score;
+    rows.push_back(std::move(row));
+  }
+  // The sender, time and record of each row, a thousand rows a call.
+  constexpr size_t kBatch = 1000;
+  for (size_t start = 0; start < rows.size(); start += kBatch) {
+    std::vector<std::string> call = {"HMGET", kRowKeys[mode - 1]};
+    for (size_t i = start; i < rows.size() && i < start + kBatch; ++i) {
+      call.push_back(std::to_string(rows[i].id));
+    }
+    const Reply details = command(call);
+    if (details->type != REDIS_REPLY_ARRAY) throw StoreUnavailable("Redis did not list the rows");
+    for (size_t i = 0; i < details->elements; ++i) {
+      if (details->element[i]->type != REDIS_REPLY_STRING) continue;
+      const std::string text(details->element[i]->str, details->element[i]->len);
+      const size_t first = text.find('\n');
+      const size_t second = text.find('\n', first + 1);
+      const size_t third = text.find('\n', second + 1);
+      if (third == std::string::npos) continue;
+      StoredScore& row = rows[start + i];
+      row.address = text.substr(first + 1, second - first - 1);
+      row.posted = std::strtoll(text.substr(second + 1, third - second - 1).c_str(), nullptr, 10);
+      row.record = text.substr(third + 1);
+    }
+  }
+  return rows;
+}
+
+int64_t RedisScoreStore::remove(const std::vector<int64_t>& ids) {
+  std::vector<std::string> call = {"6",         kListKeys[0], kListKeys[1], kListKeys[2],
+                                   kRowKeys[0], kRowKeys[1],  kRowKeys[2]};
+  for (const int64_t id : ids) call.push_back(std::to_string(id));
+  const Reply reply = runScript(RemoveScript, call);
+  if (reply->type != REDIS_REPLY_INTEGER) throw StoreUnavailable("Redis did not remove the rows");
+  return reply->integer;
+}
+
+bool RedisScoreStore::ban(const Ban& ban) {
+  return command({"SADD", kBansKey, banMember(ban)})->type == REDIS_REPLY_INTEGER;
+}
+
+bool RedisScoreStore::unban(const Ban& ban) {
+  return command({"SREM", kBansKey, banMember(ban)})->type == REDIS_REPLY_INTEGER;
+}
+
+std::vector<Ban> RedisScoreStore::bans() {
+  const Reply members = command({"SMEMBERS", kBansKey});
+  if (members->type != REDIS_REPLY_ARRAY) throw StoreUnavailable("Redis did not list the bans");
+  std::vector<Ban> bans;
+  for (size_t i = 0; i < members->elements; ++i) {
+    const std::string member(members->element[i]->str, members->element[i]->len);
+    if (member.rfind("name:", 0) == 0) bans.push_back({Ban::Kind::Name, member.substr(5)});
+    if (member.rfind("address:", 0) == 0) bans.push_back({Ban::Kind::Address, member.substr(8)});
+  }
+  std::sort(bans.begin(), bans.end(), [](const Ban& a, const Ban& b) {
+    return a.kind != b.kind ? a.kind < b.kind : a.value < b.value;
+  });
+  return bans;
 }

@@ -37,7 +37,8 @@ class RedisScoreStore : public ScoreStore {
   RedisScoreStore(const RedisScoreStore&) = delete;
   RedisScoreStore& operator=(const RedisScoreStore&) = delete;
 
-  std::optional<SubmitResult> submit(const Submission& submission) override;
+  std::optional<SubmitResult> submit(const Submission& submission,
+                                     const SubmissionOrigin& origin = {}) override;
   // Stores the scores in batches, each one script; false when a batch failed (the batches
   // before it stay stored).
   bool insertMany(const std::vector<Submission>& submissions) override;
@@ -45,6 +46,12 @@ class RedisScoreStore : public ScoreStore {
   std::vector<ListedScore> top(int mode) override;
   std::string lastPurgeDate() override;
   bool healthy() override;
+  // Bans and removals live in Redis, so every instance sees them at its next request.
+  std::vector<StoredScore> rows(int mode, int64_t limit) override;
+  int64_t remove(const std::vector<int64_t>& ids) override;
+  bool ban(const Ban& ban) override;
+  bool unban(const Ban& ban) override;
+  std::vector<Ban> bans() override;
 
   // Counts one submission from `client` in the current minute, in a counter of its own that every
   // instance shares and that expires by itself, and returns the count so far this minute.
@@ -65,5 +72,5 @@ class RedisScoreStore : public ScoreStore {
   Clock clock_;
   std::mutex poolMutex_;
   std::vector<redisContext*> idle_;
-  std::string scriptHashes_[3];  // of the loaded scripts, once known
+  std::string scriptHashes_[4];  // of the loaded scripts, once known
 };

@@ -1,5 +1,6 @@
 #include "server/request_handler.h"
 
+#include "server/ban_list.h"
 #include "server/flood_guard.h"
 #include "server/refused_words.h"
 #include "server/reply_writer.h"
@@ -100,11 +101,19 @@ RequestHandler::Answer RequestHandler::submit(const HttpRequest& request) {
   const auto submission = decodeSubmission(request.body, &why);
   if (!submission) return refuse(400, why);
   if (isRefusedName(submission->name)) return refuseScore(request.clientAddress, *submission, "");
+  // A banned name or sender is refused the way a refused name is, before any replay; the bans
+  // are read from the store each time, so a ban made while the server runs holds from the next
+  // submission.
+  if (isBanned(store_.bans(), submission->name, request.clientAddress)) {
+    HttpReply reply = data(writeRefusedReply());
+    reply.refusal = "banned";
+    return reply;
+  }
   if (!submission->record) {
     if (!checks_.allowUnverified) {
       return refuseScore(request.clientAddress, *submission, "no game record");
     }
-    return store(*submission);
+    return store(request.clientAddress, *submission);
   }
   return std::function<HttpReply()>(
       [this, address = request.clientAddress, checked = std::move(*submission)] {
@@ -118,11 +127,13 @@ HttpReply RequestHandler::verifyAndStore(const std::string& clientAddress,
   const auto why =
       verifySubmission(submission, verificationNow(checks_), checks_.maxGameAgeSeconds);
   if (why) return refuseScore(clientAddress, submission, *why);
-  return store(submission);
+  return store(clientAddress, submission);
 }
 
-HttpReply RequestHandler::store(const Submission& submission) {
-  const auto result = store_.submit(submission);
+HttpReply RequestHandler::store(const std::string& clientAddress, const Submission& submission) {
+  // The row keeps its sender and its record (empty for a score let in unverified).
+  const auto result =
+      store_.submit(submission, SubmissionOrigin{clientAddress, submission.record.value_or("")});
   if (!result) return refuse(500, "the score could not be stored");
   return data(writeListReply(*result, submission.name));
 }

@@ -44,7 +44,7 @@ class RequestHandler {
   Answer route(const HttpRequest& request);
   Answer submit(const HttpRequest& request);
   HttpReply verifyAndStore(const std::string& clientAddress, const Submission& submission);
-  HttpReply store(const Submission& submission);
+  HttpReply store(const std::string& clientAddress, const Submission& submission);
   HttpReply refuseScore(const std::string& clientAddress, const Submission& submission,
                         const std::string& why);
 

@@ -25,6 +25,32 @@ struct SubmitResult {
   std::string purgeDate;         // the last purge as "DD-Mon-YYYY"
 };
 
+// Who sent a submission and how it can be checked again: kept with its row until the purge.
+struct SubmissionOrigin {
+  std::string address;  // the client address as the server resolved it
+  std::string record;   // the game's record in its text form; empty when it came without one
+};
+
+// A stored row as the operator sees it.
+struct StoredScore {
+  int64_t id = 0;  // unique within the store
+  int mode = 1;
+  std::string name;
+  int level = 0;
+  uint32_t score = 0;
+  int64_t posted = 0;  // when it was stored, in seconds since the epoch
+  std::string address;
+  std::string record;
+};
+
+// A sender whose submissions are refused: a name, or an address or range ("ADDRESS/BITS").
+struct Ban {
+  enum class Kind { Name, Address };
+  Kind kind = Kind::Name;
+  std::string value;
+  bool operator==(const Ban&) const = default;
+};
+
 // The store cannot be reached at the moment (its server is down or too slow): nothing was
 // stored, and a later call may well succeed.
 class StoreUnavailable : public std::runtime_error {
@@ -42,9 +68,10 @@ class ScoreStore {
 
   virtual ~ScoreStore() = default;
 
-  // Stores the score and returns the list around it; nothing when the store refused or failed
-  // (then nothing was stored).
-  virtual std::optional<SubmitResult> submit(const Submission& submission) = 0;
+  // Stores the score with its origin and returns the list around it; nothing when the store
+  // refused or failed (then nothing was stored).
+  virtual std::optional<SubmitResult> submit(const Submission& submission,
+                                             const SubmissionOrigin& origin = {}) = 0;
   // Stores many scores (seeding); false when it failed.
   virtual bool insertMany(const std::vector<Submission>& submissions) = 0;
   virtual int64_t count(int mode) = 0;
@@ -62,6 +89,17 @@ class ScoreStore {
     (void)client;
     return std::nullopt;
   }
+
+  // The operator's view. Every change below is seen by a server running on the same store at
+  // its next request.
+  // The mode's rows best first: the first `limit`, or all of them when limit is 0.
+  virtual std::vector<StoredScore> rows(int mode, int64_t limit) = 0;
+  // Removes the rows with these ids; returns how many there were.
+  virtual int64_t remove(const std::vector<int64_t>& ids) = 0;
+  // Adds or lifts a ban; false when the store failed.
+  virtual bool ban(const Ban& ban) = 0;
+  virtual bool unban(const Ban& ban) = 0;
+  virtual std::vector<Ban> bans() = 0;
 };
 
 // Opens the store a command line names: "sqlite:FILE", or "redis://HOST:PORT[/DB]". Throws

@@ -21,6 +21,13 @@ struct sqlite3_stmt;
 // with it: a score enters its index only after its row is committed, and a purge empties both.
 // The whole list is purged when a week has passed since the last purge. All operations are
 // safe to call from several threads at once.
+//
+// Another connection may change the file while a store has it open (the operator's commands,
+// or rows written or deleted by hand): each operation first asks SQLite whether anything else
+// committed since it last looked, and if so takes the rows deleted since out of its indexes (a
+// trigger logs every deleted row with its score), adds the rows with ids above any it has seen,
+// and reads the purge date, the bans and the best twenty again. A row's score changed in place
+// by hand is not noticed until the server restarts; one server a database file.
 class SqliteScoreStore : public ScoreStore {
  public:
   // Opens (or creates) the database. Throws std::runtime_error when it cannot.
@@ -29,9 +36,11 @@ class SqliteScoreStore : public ScoreStore {
   SqliteScoreStore(const SqliteScoreStore&) = delete;
   SqliteScoreStore& operator=(const SqliteScoreStore&) = delete;
 
-  // Stores the score, synced to the disk, and returns the list around it. Throws
-  // StoreUnavailable with SQLite's message when the database failed (then nothing was stored).
-  std::optional<SubmitResult> submit(const Submission& submission) override;
+  // Stores the score with its origin, synced to the disk, and returns the list around it.
+  // Throws StoreUnavailable with SQLite's message when the database failed (then nothing was
+  // stored).
+  std::optional<SubmitResult> submit(const Submission& submission,
+                                     const SubmissionOrigin& origin = {}) override;
   // Stores many scores in one transaction; false when it failed and nothing changed.
   bool insertMany(const std::vector<Submission>& submissions) override;
   int64_t count(int mode) override;
@@ -43,6 +52,12 @@ class SqliteScoreStore : public ScoreStore {
   // the syncing to the checkpoints, as a benchmark's baseline: then a power cut can lose the
   // last acknowledged scores.
   void setSyncEachCommit(bool sync);
+  std::vector<StoredScore> rows(int mode, int64_t limit) override;
+  // Throws std::runtime_error when the database failed (then nothing was removed).
+  int64_t remove(const std::vector<int64_t>& ids) override;
+  bool ban(const Ban& ban) override;
+  bool unban(const Ban& ban) override;
+  std::vector<Ban> bans() override;
 
  private:
   void execute(const char* sql);
@@ -51,7 +66,12 @@ class SqliteScoreStore : public ScoreStore {
   void startCheckpointer(const std::string& path);
   void stopCheckpointer();
   void purgeIfDue();
-  bool insertRow(const Submission& submission, int64_t posted, int64_t* id);
+  bool insertRow(const Submission& submission, const SubmissionOrigin& origin, int64_t posted,
+                 int64_t* id);
+  void catchUp();
+  int64_t dataVersion();
+  int64_t readLastPurge();
+  void loadBans();
   std::vector<ListedScore> topOf(int mode);
 
   mutable std::mutex mutex_;
@@ -59,6 +79,11 @@ class SqliteScoreStore : public ScoreStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* top_ = nullptr;
+  sqlite3_stmt* version_ = nullptr;
+  int64_t knownVersion_ = 0;  // the database's data version when this store last caught up
+  int64_t lastRemoval_ = 0;   // the last entry of the removals log taken into the indexes
+  int64_t maxSeenId_ = 0;     // the highest row id in the indexes
+  std::vector<Ban> bans_;
   int64_t lastPurge_ = 0;  // seconds since the epoch
   std::array<RankIndex, 3> ranks_;
   // The best 20 of each mode, read from the table when first needed and then kept up to date

@@ -57,11 +57,12 @@ void GuardedStore::probe() {
   }
 }
 
-std::optional<SubmitResult> GuardedStore::submit(const Submission& submission) {
+std::optional<SubmitResult> GuardedStore::submit(const Submission& submission,
+                                                 const SubmissionOrigin& origin) {
   throwIfDown();
   std::optional<SubmitResult> result;
   try {
-    result = store_.submit(submission);
+    result = store_.submit(submission, origin);
   } catch (const StoreUnavailable& e) {
     failed(e.what());
     throw;
@@ -156,4 +157,35 @@ std::optional<int64_t> GuardedStore::countSubmission(const std::string& client) 
     failed(e.what());
     throw;
   }
+}
+
+template <typename Call>
+auto GuardedStore::guarded(Call call) -> decltype(call()) {
+  throwIfDown();
+  try {
+    return call();
+  } catch (const StoreUnavailable& e) {
+    failed(e.what());
+    throw;
+  }
+}
+
+std::vector<StoredScore> GuardedStore::rows(int mode, int64_t limit) {
+  return guarded([&] { return store_.rows(mode, limit); });
+}
+
+int64_t GuardedStore::remove(const std::vector<int64_t>& ids) {
+  return guarded([&] { return store_.remove(ids); });
+}
+
+bool GuardedStore::ban(const Ban& ban) {
+  return guarded([&] { return store_.ban(ban); });
+}
+
+bool GuardedStore::unban(const Ban& ban) {
+  return guarded([&] { return store_.unban(ban); });
+}
+
+std::vector<Ban> GuardedStore::bans() {
+  return guarded([&] { return store_.bans(); });
 }

@@ -28,13 +28,20 @@ class GuardedStore : public ScoreStore {
   GuardedStore(const GuardedStore&) = delete;
   GuardedStore& operator=(const GuardedStore&) = delete;
 
-  std::optional<SubmitResult> submit(const Submission& submission) override;
+  std::optional<SubmitResult> submit(const Submission& submission,
+                                     const SubmissionOrigin& origin = {}) override;
   bool insertMany(const std::vector<Submission>& submissions) override;
   int64_t count(int mode) override;
   std::vector<ListedScore> top(int mode) override;
   std::string lastPurgeDate() override;
   bool healthy() override;
   std::optional<int64_t> countSubmission(const std::string& client) override;
+  // The operator's calls go straight to the store, refused like a submission while it is down.
+  std::vector<StoredScore> rows(int mode, int64_t limit) override;
+  int64_t remove(const std::vector<int64_t>& ids) override;
+  bool ban(const Ban& ban) override;
+  bool unban(const Ban& ban) override;
+  std::vector<Ban> bans() override;
 
   bool up() const { return up_.load(); }
   // Failed store calls since the start.
@@ -44,6 +51,9 @@ class GuardedStore : public ScoreStore {
   void failed(const std::string& why);
   void throwIfDown() const;
   void probe();
+  // Runs a call on the store while it is up, marking it down when the call fails.
+  template <typename Call>
+  auto guarded(Call call) -> decltype(call());
 
   ScoreStore& store_;
   const std::chrono::milliseconds probePeriod_;

@@ -357,10 +357,11 @@ TEST_F(OperatorTest, RedisErrorRepliesAre503AndLoggedNeverAnEmptyList) {
 TEST_F(OperatorTest, RedisWithAnAclUserWorksThroughTheCredentialsFile) {
   RedisProcess redis;
   // The ACL the README documents: the instance's own keys and the commands it runs, nothing more.
-  ASSERT_EQ(redis.command("ACL SETUSER tessellix on >s3cret resetkeys ~tessellix:* resetchannels "
-                          "-@all +ping +get +set +del +incr +expire +zadd +zrank +zcard +zrange +eval "
-                          "+evalsha +script|load"),
-            "OK");
+  ASSERT_EQ(
+      redis.command("ACL SETUSER tessellix on >s3cret resetkeys ~tessellix:* resetchannels "
+                    "-@all +ping +get +set +del +incr +expire +zadd +zrank +zcard +zrange +hset "
+                    "+smembers +eval +evalsha +script|load"),
+      "OK");
   ASSERT_EQ(redis.command("CONFIG SET requirepass only-the-operator-knows"), "OK");
   const std::string good = (folder_ / "credentials").string();
   std::ofstream(good) << "tessellix\ns3cret\n";

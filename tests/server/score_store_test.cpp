@@ -139,6 +139,66 @@ TEST_P(ScoreStoreTest, ListIsPurgedWeekly) {
   EXPECT_EQ(afterWeek->purgeDate, "19-Dec-2026");
 }
 
+// A server's store and the operator's, on the same data: each sees the other's changes at its
+// next call, through a purge that starts the ids again too.
+TEST_P(ScoreStoreTest, RemovalsAndPurgesAreSeenByAnotherStoreOnTheSameData) {
+  auto now =
+      std::chrono::system_clock::time_point(std::chrono::seconds(1797033600));  // 12-Dec-2026
+  ScoreStore::Clock clock = [&now] { return now; };
+  auto server = open(clock);
+  auto operatorStore = open(clock);
+  ASSERT_TRUE(server->submit(game(1, 900, "A"), {"192.0.2.1", "RECORD1"}));
+  ASSERT_TRUE(server->submit(game(1, 800, "B"), {"192.0.2.2", ""}));
+  ASSERT_TRUE(server->submit(game(1, 700, "C"), {"2001:db8::3", ""}));
+
+  std::vector<StoredScore> rows = operatorStore->rows(1, 0);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].name, "A");
+  EXPECT_EQ(rows[0].address, "192.0.2.1");
+  EXPECT_EQ(rows[0].record, "RECORD1");
+  EXPECT_EQ(rows[0].posted, 1797033600);
+  EXPECT_EQ(rows[0].level, 3);
+  EXPECT_EQ(rows[2].address, "2001:db8::3");
+  EXPECT_EQ(operatorStore->rows(1, 2).size(), 2u);
+  EXPECT_TRUE(operatorStore->rows(2, 0).empty());
+
+  EXPECT_EQ(operatorStore->remove({rows[1].id, rows[1].id, 999999}), 1);
+  const auto afterRemoval = server->submit(game(1, 750, "D"));
+  ASSERT_TRUE(afterRemoval);
+  EXPECT_EQ(afterRemoval->position, 2);
+  EXPECT_EQ(afterRemoval->modeCount, 3);
+  ASSERT_EQ(afterRemoval->top.size(), 3u);
+  EXPECT_EQ(afterRemoval->top[1].name, "D");
+
+  // A week on: the server's next submission purges; the operator sees only what came after.
+  now += 7 * 24h;
+  ASSERT_TRUE(server->submit(game(1, 10, "E"), {"192.0.2.5", ""}));
+  rows = operatorStore->rows(1, 0);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].name, "E");
+  EXPECT_EQ(rows[0].address, "192.0.2.5");
+  EXPECT_EQ(operatorStore->count(1), 1);
+  EXPECT_EQ(operatorStore->remove({rows[0].id}), 1);
+  const auto afterPurge = server->submit(game(1, 5, "F"));
+  ASSERT_TRUE(afterPurge);
+  EXPECT_EQ(afterPurge->position, 1);
+  EXPECT_EQ(afterPurge->modeCount, 1);
+}
+
+TEST_P(ScoreStoreTest, BansAreKeptOnceAndSeenByAnotherStore) {
+  auto server = open();
+  auto operatorStore = open();
+  const Ban name{Ban::Kind::Name, "CHEAT"};
+  const Ban range{Ban::Kind::Address, "198.51.100.0/24"};
+  EXPECT_TRUE(operatorStore->ban(name));
+  EXPECT_TRUE(operatorStore->ban(range));
+  EXPECT_TRUE(operatorStore->ban(name));
+  EXPECT_EQ(server->bans(), (std::vector<Ban>{name, range}));
+  EXPECT_TRUE(operatorStore->unban(name));
+  EXPECT_TRUE(operatorStore->unban(name));
+  EXPECT_EQ(server->bans(), (std::vector<Ban>{range}));
+}
+
 TEST_P(ScoreStoreTest, ConcurrentSubmissionsKeepTableAndIndexInStep) {
   auto opened = open();
   ScoreStore& store = *opened;
