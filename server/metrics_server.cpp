@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "server/listen_address.h"
 #include "server/metrics.h"
 
 namespace {
@@ -69,20 +70,11 @@ int MetricsServer::bind(const std::string& address) {
   std::string host;
   int port = 0;
   if (daemon_ != nullptr || !splitHostPort(address, &host, &port)) return -1;
-  sockaddr_storage socketAddress{};
+  sockaddr_storage socketAddress;
+  bool ipv6 = false;
+  if (!makeListenAddress(host, port, &socketAddress, &ipv6)) return -1;
   unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL;
-  auto* v4 = reinterpret_cast<sockaddr_in*>(&socketAddress);
-  auto* v6 = reinterpret_cast<sockaddr_in6*>(&socketAddress);
-  if (inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {
-    v4->sin_family = AF_INET;
-    v4->sin_port = htons(static_cast<uint16_t>(port));
-  } else if (inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
-    v6->sin6_family = AF_INET6;
-    v6->sin6_port = htons(static_cast<uint16_t>(port));
-    flags |= MHD_USE_IPv6;
-  } else {
-    return -1;
-  }
+  if (ipv6) flags |= MHD_USE_IPv6;
   // A scraper or two: few connections, each bounded in time and size.
   daemon_ = MHD_start_daemon(flags, static_cast<uint16_t>(port), nullptr, nullptr, &answer,
                              const_cast<ServerMetrics*>(&metrics_), MHD_OPTION_SOCK_ADDR,

@@ -14,6 +14,7 @@
 
 #include "server/client_connections.h"
 #include "server/forwarded_client.h"
+#include "server/listen_address.h"
 #include "server/metrics.h"
 #include "server/server_log.h"
 #include "server/replay_pool.h"
@@ -296,20 +297,11 @@ ScoreServer::~ScoreServer() {
 
 int ScoreServer::bind(const std::string& host, int port) {
   if (impl_->daemon != nullptr || port < 0 || port > 65535) return -1;
-  sockaddr_storage address{};
+  sockaddr_storage address;
+  bool ipv6 = false;
+  if (!makeListenAddress(host, port, &address, &ipv6)) return -1;
   unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
-  auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
-  auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
-  if (inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {
-    v4->sin_family = AF_INET;
-    v4->sin_port = htons(static_cast<uint16_t>(port));
-  } else if (inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
-    v6->sin6_family = AF_INET6;
-    v6->sin6_port = htons(static_cast<uint16_t>(port));
-    flags |= MHD_USE_IPv6;
-  } else {
-    return -1;
-  }
+  if (ipv6) flags |= MHD_USE_IPv6;
   const ServerLimits& limits = impl_->limits;
   const unsigned int threads = limits.threads > 1 ? static_cast<unsigned int>(limits.threads) : 0;
   impl_->daemon = MHD_start_daemon(

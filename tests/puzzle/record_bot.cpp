@@ -5,6 +5,7 @@
 #include "puzzle/group_rules.h"
 #include "puzzle/level_rules.h"
 #include "puzzle/player_actions.h"
+#include "tests/puzzle/largest_group.h"
 
 namespace {
 
@@ -15,26 +16,6 @@ void runFrames(Board& board, PuzzleState& state) {
     updateRemainSound(state);
     checkLevelEnd(board, state);
   } while (state.removing || state.settlePending);
-}
-
-// The first cell of the largest group the marking selects, or -1.
-int largestGroupCell(const Board& board) {
-  auto scratch = std::make_unique<Board>(board);
-  PuzzleState silent;
-  bool seen[kBoardCapacity] = {};
-  int best = -1, bestSize = 0;
-  for (int i = 0; i < scratch->cellCount; ++i) {
-    if (seen[i] || !hasMatchingNeighbour(*scratch, i)) continue;
-    markGroup(*scratch, silent, i);
-    int size = 0;
-    for (int j = 0; j < scratch->cellCount; ++j) {
-      if (!scratch->cells[j].marked) continue;
-      seen[j] = true;
-      ++size;
-    }
-    if (size > bestSize) bestSize = size, best = i;
-  }
-  return best;
 }
 
 // The first selectable cell outside the selection, or -1.

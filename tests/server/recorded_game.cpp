@@ -7,34 +7,7 @@
 #include "puzzle/level_rules.h"
 #include "puzzle/player_actions.h"
 #include "puzzle/puzzle_state.h"
-
-namespace {
-
-// The cell of the largest group the marking would select (the first in index order on a tie),
-// or -1 when no move is left.
-int largestGroupCell(const Board& board) {
-  auto scratch = std::make_unique<Board>(board);
-  PuzzleState silent;
-  bool seen[kBoardCapacity] = {};
-  int best = -1, bestSize = 0;
-  for (int i = 0; i < scratch->cellCount; ++i) {
-    if (seen[i] || !hasMatchingNeighbour(*scratch, i)) continue;
-    markGroup(*scratch, silent, i);
-    int size = 0;
-    for (int j = 0; j < scratch->cellCount; ++j) {
-      if (!scratch->cells[j].marked) continue;
-      seen[j] = true;
-      ++size;
-    }
-    if (size > bestSize) {
-      bestSize = size;
-      best = i;
-    }
-  }
-  return best;
-}
-
-}  // namespace
+#include "tests/puzzle/largest_group.h"
 
 RecordedGame playRecordedGame(int mode, uint32_t startTime, uint32_t secondsPerLevel) {
   RecordedGame game;

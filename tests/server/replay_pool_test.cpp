@@ -9,37 +9,13 @@
 #include <vector>
 
 #include "server/replay_pool.h"
+#include "tests/server/test_gate.h"
 
 namespace {
 
-// A gate the jobs wait at until the test opens it, and a count of the jobs that reached it.
-class Gate {
- public:
-  void pass() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    ++arrived_;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return open_; });
-  }
-  void waitForArrivals(int count) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return arrived_ >= count; });
-  }
-  void open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int arrived_ = 0;
-  bool open_ = false;
-};
 
 TEST(ReplayPool, AFullQueueRefusesAtOnceAndEveryTakenJobRuns) {
-  Gate gate;
+  TestGate gate;
   std::atomic<int> done{0};
   const std::thread::id caller = std::this_thread::get_id();
   std::atomic<bool> ranOnCaller{false};
@@ -68,7 +44,7 @@ TEST(ReplayPool, AFullQueueRefusesAtOnceAndEveryTakenJobRuns) {
 }
 
 TEST(ReplayPool, WithNoQueueOnlyAnIdleThreadTakesAJob) {
-  Gate gate;
+  TestGate gate;
   ReplayPool pool(1, 0);
   ASSERT_TRUE(pool.tryPost([&] { gate.pass(); }));
   gate.waitForArrivals(1);

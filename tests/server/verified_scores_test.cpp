@@ -22,6 +22,7 @@
 #include "tests/server/redis_fixture.h"
 #include "tests/server/running_server.h"
 #include "tests/server/server_fixture.h"
+#include "tests/server/test_gate.h"
 
 namespace {
 
@@ -237,37 +238,12 @@ TEST_P(VerifiedScoresTest, ABodyOverTheLimitGets413AndOneAtItIsRead) {
 INSTANTIATE_TEST_SUITE_P(BothStores, VerifiedScoresTest, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
 
-// A gate the replays wait at until the test opens it.
-class ReplayGate {
- public:
-  void pass() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    ++arrived_;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return open_; });
-  }
-  void waitForArrivals(int count) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return arrived_ >= count; });
-  }
-  void open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int arrived_ = 0;
-  bool open_ = false;
-};
 
 class ReplayThreadsTest : public TempFolderTest {};
 
 TEST_F(ReplayThreadsTest, AReplayInProgressHoldsUpNoPageAndAFullQueueGets503) {
   SqliteScoreStore store(dbPath());
-  ReplayGate gate;
+  TestGate gate;
   VerificationSettings checks;
   checks.clock = [] { return kNow; };
   checks.replayThreads = 1;

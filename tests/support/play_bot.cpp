@@ -6,29 +6,6 @@
 #include "puzzle/group_rules.h"
 #include "tests/support/game_driver.h"
 
-int largestGroupCell(const Board& board) {
-  auto scratch = std::make_unique<Board>(board);
-  PuzzleState silent;
-  bool seen[kBoardCapacity] = {};
-  int best = -1;
-  int bestSize = 0;
-  for (int i = 0; i < scratch->cellCount; ++i) {
-    if (seen[i] || !hasMatchingNeighbour(*scratch, i)) continue;
-    markGroup(*scratch, silent, i);
-    int size = 0;
-    for (int j = 0; j < scratch->cellCount; ++j) {
-      if (!scratch->cells[j].marked) continue;
-      seen[j] = true;
-      ++size;
-    }
-    if (size > bestSize) {
-      bestSize = size;
-      best = i;
-    }
-  }
-  return best;
-}
-
 int cellCentreX(const Board& board, int index) {
   return board.cells[index].x1 + board.cellSize / 2;
 }

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "puzzle/board.h"
+#include "tests/puzzle/largest_group.h"
 
 class GameDriver;
 
 // A player for whole-game tests: it reads the board to choose a group and plays it by pressing
-// the screen, as a person would.
-
-// The first cell of the largest group the game would select (the first such group in index
-// order on a tie), or -1 when no move is left. Works on a copy: the board is left as it is.
-int largestGroupCell(const Board& board);
+// the screen, as a person would (largest_group.h chooses).
 
 // The screen point at the middle of cell `index`.
 int cellCentreX(const Board& board, int index);
