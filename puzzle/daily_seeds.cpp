@@ -53,6 +53,10 @@ int32_t utcDateOf(int64_t secondsSinceEpoch) {
   return civilFromDays(days);
 }
 
+int64_t dayStartSeconds(int32_t date) {
+  return daysOf(date) * 86400;
+}
+
 bool isCalendarDate(int32_t date) {
   const int32_t year = date / 10000, month = date / 100 % 100, day = date % 100;
   if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1) return false;

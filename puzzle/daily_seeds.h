@@ -13,6 +13,8 @@ struct PuzzleState;
 // A date as yyyymmdd (20261213), the form the game record keeps.
 // The UTC date of a time in seconds since the epoch.
 int32_t utcDateOf(int64_t secondsSinceEpoch);
+// The start of a date's UTC day, in seconds since the epoch.
+int64_t dayStartSeconds(int32_t date);
 // Whether `date` is a real calendar date (years 1970 to 9999).
 bool isCalendarDate(int32_t date);
 // The date `days` days after `date` (before it when negative); `date` must be a calendar date.

@@ -27,6 +27,8 @@ TEST(DailyDates, UtcDayOfTimesAroundMidnightAndLeapDays) {
       {951782400, 20000229},
   };
   for (const Case& c : cases) EXPECT_EQ(utcDateOf(c.seconds), c.date) << c.seconds;
+  EXPECT_EQ(dayStartSeconds(20261213), 1797120000);
+  EXPECT_EQ(dayStartSeconds(19700101), 0);
 }
 
 TEST(DailyDates, DaysAddAcrossMonthsYearsAndLeapYears) {
