@@ -100,6 +100,19 @@ class ScoreStore {
   virtual bool ban(const Ban& ban) = 0;
   virtual bool unban(const Ban& ban) = 0;
   virtual std::vector<Ban> bans() = 0;
+
+  // The daily tables: one for each date (yyyymmdd) and mode, beside the weekly lists and left
+  // alone by their purge. Stores a daily game's score in its date's table of its mode, first
+  // removing the tables of dates before `oldestKept`, and returns that table around the score
+  // (purgeDate then carries the day). Nothing when the mode is not a game mode.
+  virtual std::optional<SubmitResult> submitDaily(int32_t date, int32_t oldestKept,
+                                                  const Submission& submission,
+                                                  const SubmissionOrigin& origin = {}) = 0;
+  // The best 20 of a date's table of the mode, best first, and its size.
+  virtual std::vector<ListedScore> dailyTop(int32_t date, int mode) = 0;
+  virtual int64_t dailyCount(int32_t date, int mode) = 0;
+  // The dates that have a table, latest first.
+  virtual std::vector<int32_t> dailyDates() = 0;
 };
 
 // Opens the store a command line names: "sqlite:FILE", or "redis://HOST:PORT[/DB]". Throws
