@@ -1,5 +1,6 @@
 #include "server/request_handler.h"
 
+#include "puzzle/daily_seeds.h"
 #include "server/ban_list.h"
 #include "server/flood_guard.h"
 #include "server/refused_words.h"
@@ -124,10 +125,22 @@ RequestHandler::Answer RequestHandler::submit(const HttpRequest& request) {
 HttpReply RequestHandler::verifyAndStore(const std::string& clientAddress,
                                          const Submission& submission) {
   if (checks_.beforeReplayForTesting) checks_.beforeReplayForTesting();
-  const auto why =
-      verifySubmission(submission, verificationNow(checks_), checks_.maxGameAgeSeconds);
+  const int64_t now = verificationNow(checks_);
+  int32_t dailyDate = 0;
+  const auto why = verifySubmission(submission, now, checks_.maxGameAgeSeconds, &dailyDate);
   if (why) return refuseScore(clientAddress, submission, *why);
+  if (dailyDate != 0) return storeDaily(clientAddress, submission, dailyDate, now);
   return store(clientAddress, submission);
+}
+
+HttpReply RequestHandler::storeDaily(const std::string& clientAddress,
+                                     const Submission& submission, int32_t date, int64_t now) {
+  // Tables whose date is more than the kept days before today go with this submission.
+  const int32_t oldestKept = addDays(utcDateOf(now), -checks_.dailyKeepDays);
+  const auto result = store_.submitDaily(date, oldestKept, submission,
+                                         SubmissionOrigin{clientAddress, *submission.record});
+  if (!result) return refuse(500, "the score could not be stored");
+  return data(writeListReply(*result, submission.name));
 }
 
 HttpReply RequestHandler::store(const std::string& clientAddress, const Submission& submission) {
