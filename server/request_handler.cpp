@@ -30,6 +30,15 @@ HttpReply page(const std::string& html) {
   return {200, "text/html; charset=utf-8", html, {}};
 }
 
+HttpReply notFound() {
+  return {404, "text/html; charset=utf-8", notFoundPage(), {}};
+}
+
+std::string queryValue(const HttpRequest& request, const char* key) {
+  const auto found = request.query.find(key);
+  return found == request.query.end() ? std::string() : found->second;
+}
+
 // The game shows its connection message; the next request may find the store back.
 HttpReply storeUnreachable() {
   HttpReply reply = refuse(503, "the score store cannot be reached");
@@ -77,20 +86,26 @@ RequestHandler::Answer RequestHandler::route(const HttpRequest& request) {
     reply.headers.emplace_back("Allow", "POST");
     return reply;
   }
-  if (get && request.path == "/") return page(homePage());
-  if (get && request.path == "/health") {
+  // An address with a trailing slash finds the page without it.
+  std::string path = request.path;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (get && path == "/") return page(homePage());
+  if (get && path == "/health") {
     return store_.healthy() ? HttpReply{200, "text/plain", "ok\n", {}}
                             : refuse(503, "the score store cannot be reached");
   }
-  if (get && request.path == "/games/tessellix") return page(gamePage());
-  if (get && request.path == "/scores.php") {
-    const auto mode = request.query.find("d");
-    const std::string html =
-        scoresPage(store_, mode == request.query.end() ? std::string() : mode->second);
-    if (html.empty()) return refuse(404, "no such list");
-    return page(html);
+  if (get && path == "/games/tessellix") return page(gamePage());
+  if (get && path == "/scores.php") {
+    const std::string html = scoresPage(store_, queryValue(request, "d"));
+    return html.empty() ? notFound() : page(html);
   }
-  return refuse(404, "not found");
+  if (get && path == "/daily") {
+    const std::string html = dailyPage(store_, queryValue(request, "d"),
+                                       queryValue(request, "date"),
+                                       utcDateOf(verificationNow(checks_)));
+    return html.empty() ? notFound() : page(html);
+  }
+  return notFound();
 }
 
 RequestHandler::Answer RequestHandler::submit(const HttpRequest& request) {

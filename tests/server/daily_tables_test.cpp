@@ -229,6 +229,51 @@ TEST_P(DailyTablesTest, TablesPastTheKeptDaysGoAndTheWeeklyPurgeLeavesThemAlone)
   EXPECT_EQ(store_->dailyDates(), (std::vector<int32_t>{later, second}));
 }
 
+TEST_P(DailyTablesTest, ThePagesShowEachDaysTablesByModeNameAndOtherAddressesGetA404Page) {
+  const RecordedGame today = playDailyGame(2, kToday);
+  const RecordedGame yesterday = playDailyGame(2, addDays(kToday, -1));
+  ASSERT_EQ(send(today, "TODAY").rows, 1);
+  ASSERT_EQ(send(yesterday, "YESTERDAY").rows, 1);
+  httplib::Client client("127.0.0.1", port_);
+  client.set_connection_timeout(10);
+  client.set_read_timeout(10);
+  const struct {
+    const char* path;
+    int status;
+    std::vector<const char*> contains;
+    std::vector<const char*> lacks;
+  } cases[] = {
+      {"/daily?d=2", 200,
+       {"Daily challenge of 13-Dec-2026 - Classic", ">TODAY<", ">Casual<", ">Expert<",
+        "href=\"/daily?d=2&amp;date=2026-12-12\">12-Dec-2026<"},
+       {"YESTERDAY"}},
+      {"/daily/?d=2&date=2026-12-12", 200,
+       {"Daily challenge of 12-Dec-2026 - Classic", ">YESTERDAY<", "Today's tables"},
+       {">TODAY<"}},
+      {"/daily", 200, {"Daily challenge of 13-Dec-2026 - Casual", "No scores yet."}, {"TODAY<"}},
+      {"/scores.php?gid=tsx&d=2", 200,
+       {"Online scores - Classic", "href=\"/daily?d=2\"", "No scores yet."},
+       {"TODAY", "Mode 2"}},
+      {"/games/tessellix/", 200, {"About Tessellix"}, {}},
+      {"/daily?d=4", 404, {"Page not found", "<style>"}, {}},
+      {"/daily?date=2026-02-30", 404, {"Page not found"}, {}},
+      {"/no/such/page", 404, {"Page not found", "href=\"/daily\""}, {}},
+      {"/scores.php", 404, {"Page not found"}, {}},
+  };
+  for (const auto& c : cases) {
+    const auto reply = client.Get(c.path);
+    ASSERT_TRUE(reply) << c.path;
+    EXPECT_EQ(reply->status, c.status) << c.path;
+    EXPECT_EQ(reply->get_header_value("Content-Type"), "text/html; charset=utf-8") << c.path;
+    for (const char* text : c.contains) {
+      EXPECT_NE(reply->body.find(text), std::string::npos) << c.path << " lacks " << text;
+    }
+    for (const char* text : c.lacks) {
+      EXPECT_EQ(reply->body.find(text), std::string::npos) << c.path << " shows " << text;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, DailyTablesTest, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
 
