@@ -41,7 +41,8 @@ local member = ARGV[3] .. string.format('%016x', id) .. ARGV[4]
 redis.call('ZADD', KEYS[3], 0, member)
 redis.call('HSET', KEYS[4], id, member .. '\n' .. ARGV[5] .. '\n' .. ARGV[7] .. '\n' .. ARGV[6])
 return {redis.call('ZRANK', KEYS[3], member) + 1, redis.call('ZCARD', KEYS[3]),
-        redis.call('ZRANGE', KEYS[3], 0, )lua" + std::to_string(kTopListLength - 1) + ")}\n";
+        redis.call('ZRANGE', KEYS[3], 0, )lua" +
+                                       std::to_string(kTopListLength - 1) + ")}\n";
 
 std::vector<ListedScore> rowsOf(const redisReply& members) {
   std::vector<ListedScore> rows;

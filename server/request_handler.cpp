@@ -100,9 +100,9 @@ RequestHandler::Answer RequestHandler::route(const HttpRequest& request) {
     return html.empty() ? notFound() : page(html);
   }
   if (get && path == "/daily") {
-    const std::string html = dailyPage(store_, queryValue(request, "d"),
-                                       queryValue(request, "date"),
-                                       utcDateOf(verificationNow(checks_)));
+    const std::string html =
+        dailyPage(store_, queryValue(request, "d"), queryValue(request, "date"),
+                  utcDateOf(verificationNow(checks_)));
     return html.empty() ? notFound() : page(html);
   }
   return notFound();
@@ -148,8 +148,8 @@ HttpReply RequestHandler::verifyAndStore(const std::string& clientAddress,
   return store(clientAddress, submission);
 }
 
-HttpReply RequestHandler::storeDaily(const std::string& clientAddress,
-                                     const Submission& submission, int32_t date, int64_t now) {
+HttpReply RequestHandler::storeDaily(const std::string& clientAddress, const Submission& submission,
+                                     int32_t date, int64_t now) {
   // Tables whose date is more than the kept days before today go with this submission.
   const int32_t oldestKept = addDays(utcDateOf(now), -checks_.dailyKeepDays);
   const auto result = store_.submitDaily(date, oldestKept, submission,

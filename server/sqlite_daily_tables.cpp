@@ -34,8 +34,7 @@ class Statement {
 
   void run() {
     if (sqlite3_step(statement_) != SQLITE_DONE) {
-      throw StoreUnavailable(std::string("cannot write the daily tables: ") +
-                             sqlite3_errmsg(db_));
+      throw StoreUnavailable(std::string("cannot write the daily tables: ") + sqlite3_errmsg(db_));
     }
   }
 

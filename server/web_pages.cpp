@@ -154,8 +154,8 @@ std::string scoresPage(ScoreStore& store, const std::string& mode) {
   const int number = mode[0] - '0';
   return page("Online scores - " + modeName(number),
               modeLinks(number) + scoreTable(store.top(number)) +
-                  "<p class=\"note\">List is purged weekly - Last Purge: " +
-                  store.lastPurgeDate() + "</p>\n<p><a href=\"/daily?d=" + mode +
+                  "<p class=\"note\">List is purged weekly - Last Purge: " + store.lastPurgeDate() +
+                  "</p>\n<p><a href=\"/daily?d=" + mode +
                   "\">Daily challenge</a>: the same levels for every player each day.</p>\n");
 }
 
@@ -168,8 +168,8 @@ std::string dailyPage(ScoreStore& store, const std::string& mode, const std::str
   std::string earlier;
   for (const int32_t other : store.dailyDates()) {
     if (other == day || other > today) continue;
-    earlier += "<a href=\"/daily?d=" + std::to_string(number) + "&amp;date=" +
-               formatIsoDate(other) + "\">" + formatDayDate(other) + "</a>";
+    earlier += "<a href=\"/daily?d=" + std::to_string(number) +
+               "&amp;date=" + formatIsoDate(other) + "\">" + formatDayDate(other) + "</a>";
   }
   std::string content = modeLinks(number, day) + scoreTable(store.dailyTop(day, number)) +
                         "<p class=\"note\">Every player gets the same levels on the same day "

@@ -18,13 +18,9 @@ TEST(DailyDates, UtcDayOfTimesAroundMidnightAndLeapDays) {
     int64_t seconds;
     int32_t date;
   } cases[] = {
-      {0, 19700101},
-      {86399, 19700101},
-      {86400, 19700102},
+      {0, 19700101},          {86399, 19700101},      {86400, 19700102},
       {1797119999, 20261212},  // 23:59:59 the evening before
-      {1797120000, 20261213},
-      {1709164800, 20240229},
-      {951782400, 20000229},
+      {1797120000, 20261213}, {1709164800, 20240229}, {951782400, 20000229},
   };
   for (const Case& c : cases) EXPECT_EQ(utcDateOf(c.seconds), c.date) << c.seconds;
   EXPECT_EQ(dayStartSeconds(20261213), 1797120000);
@@ -60,8 +56,8 @@ TEST(DailySeeds, SameDayModeAndLevelGiveTheSameSeedAndAnyChangeAnother) {
   EXPECT_EQ(dailyLevelSeed(20261213, 3, 7), 2014136052u);
   struct Key {
     int32_t date, mode, level;
-  } keys[] = {{20261213, 1, 1}, {20261214, 1, 1}, {20261212, 1, 1}, {20271213, 1, 1},
-              {20261213, 2, 1}, {20261213, 3, 1}, {20261213, 1, 2}, {20261213, 1, 3},
+  } keys[] = {{20261213, 1, 1}, {20261214, 1, 1}, {20261212, 1, 1},  {20271213, 1, 1},
+              {20261213, 2, 1}, {20261213, 3, 1}, {20261213, 1, 2},  {20261213, 1, 3},
               {20261213, 2, 2}, {20261214, 2, 1}, {20261213, 1, 100}};
   std::set<uint32_t> seen;
   for (const Key& k : keys) {

@@ -160,13 +160,13 @@ TEST_P(DailyTablesTest, RecordsThatAreNotTodaysOrYesterdaysTrueDailyGamesAreRefu
     const char* what;
     std::string body;
   } cases[] = {
-      {"a weekly game's record marked daily",
-       bodyFor(weekly, changed(weekly,
-                               [](GameRecord& r) {
-                                 r.daily = true;
-                                 r.dailyDate = kToday;
-                               }),
-               "CHEATER")},
+      {"a weekly game's record marked daily", bodyFor(weekly,
+                                                      changed(weekly,
+                                                              [](GameRecord& r) {
+                                                                r.daily = true;
+                                                                r.dailyDate = kToday;
+                                                              }),
+                                                      "CHEATER")},
       {"a daily game of two days back", bodyFor(twoDaysBack, twoDaysBack.text, "CHEATER")},
       {"a daily game of tomorrow", bodyFor(tomorrows, tomorrows.text, "CHEATER")},
       {"the second level's seed changed",
@@ -243,15 +243,18 @@ TEST_P(DailyTablesTest, ThePagesShowEachDaysTablesByModeNameAndOtherAddressesGet
     std::vector<const char*> contains;
     std::vector<const char*> lacks;
   } cases[] = {
-      {"/daily?d=2", 200,
+      {"/daily?d=2",
+       200,
        {"Daily challenge of 13-Dec-2026 - Classic", ">TODAY<", ">Casual<", ">Expert<",
         "href=\"/daily?d=2&amp;date=2026-12-12\">12-Dec-2026<"},
        {"YESTERDAY"}},
-      {"/daily/?d=2&date=2026-12-12", 200,
+      {"/daily/?d=2&date=2026-12-12",
+       200,
        {"Daily challenge of 12-Dec-2026 - Classic", ">YESTERDAY<", "Today's tables"},
        {">TODAY<"}},
       {"/daily", 200, {"Daily challenge of 13-Dec-2026 - Casual", "No scores yet."}, {"TODAY<"}},
-      {"/scores.php?gid=tsx&d=2", 200,
+      {"/scores.php?gid=tsx&d=2",
+       200,
        {"Online scores - Classic", "href=\"/daily?d=2\"", "No scores yet."},
        {"TODAY", "Mode 2"}},
       {"/games/tessellix/", 200, {"About Tessellix"}, {}},

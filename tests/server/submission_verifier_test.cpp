@@ -21,7 +21,8 @@ TEST(DailySeedCheck, OnlyTheDaysSeedsOfTodayOrYesterdayPass) {
   const int64_t justAfterMidnight = dayStartSeconds(kToday) + 1;
   const auto day = [](int32_t date, int mode, int levels) {
     std::vector<uint32_t> seeds;
-    for (int level = 1; level <= levels; ++level) seeds.push_back(dailyLevelSeed(date, mode, level));
+    for (int level = 1; level <= levels; ++level)
+      seeds.push_back(dailyLevelSeed(date, mode, level));
     return seeds;
   };
   std::vector<uint32_t> swapped = day(kToday, 1, 3);
