@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "server/sqlite_score_store.h"
 #include "tests/server/recorded_game.h"
 #include "tests/server/redis_fixture.h"
+#include "tests/server/running_server.h"
 #include "tests/server/server_fixture.h"
 
 namespace {
@@ -275,6 +278,35 @@ TEST_P(DailyTablesTest, ThePagesShowEachDaysTablesByModeNameAndOtherAddressesGet
       EXPECT_EQ(reply->body.find(text), std::string::npos) << c.path << " shows " << text;
     }
   }
+}
+
+class DailyDayFromEnvironmentTest : public TempFolderTest {
+ protected:
+  void TearDown() override {
+    ::unsetenv("TESSELLIX_DATE");
+    TempFolderTest::TearDown();
+  }
+};
+
+// The server program takes its day from TESSELLIX_DATE only when started with the test option:
+// a day far from today's is then today's, and without the option it is not.
+TEST_F(DailyDayFromEnvironmentTest, TheVariableSetsTheDayOnlyWithTheTestOption) {
+  constexpr int32_t kFarDay = 20300301;
+  ::setenv("TESSELLIX_DATE", "2030-03-01", 1);
+  const RecordedGame game = playDailyGame(3, kFarDay);
+  const std::string body = bodyFor(game, game.text, "FUTURE");
+  {
+    RunningServer server((folder_ / "with.sqlite").string(), {"--quiet", "--date-from-environment"},
+                         ScoreChecks::RecordsOnly);
+    ASSERT_GT(server.port(), 0);
+    const Answer answer = post(server.port(), body);
+    EXPECT_EQ(answer.rows, 1);
+    EXPECT_EQ(answer.date, "01-Mar-2030");
+  }
+  RunningServer server((folder_ / "without.sqlite").string(), {"--quiet"},
+                       ScoreChecks::RecordsOnly);
+  ASSERT_GT(server.port(), 0);
+  EXPECT_EQ(post(server.port(), body).rows, -2);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, DailyTablesTest, ::testing::Values("sqlite", "redis"),
