@@ -74,6 +74,7 @@ std::optional<SubmitResult> RedisScoreStore::submitDaily(int32_t date, int32_t o
   result.position = reply->element[0]->integer;
   result.modeCount = reply->element[1]->integer;
   result.purgeDate = formatDayDate(date);
+  result.daily = true;
   result.top = rowsOf(*reply->element[2]);
   return result;
 }

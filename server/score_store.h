@@ -22,7 +22,8 @@ struct SubmitResult {
   std::vector<ListedScore> top;  // the mode's best, at most 20, best first
   int64_t position = 0;          // the new score's place in the mode's whole list, from 1
   int64_t modeCount = 0;         // scores stored for the mode
-  std::string purgeDate;         // the last purge as "DD-Mon-YYYY"
+  std::string purgeDate;         // the last purge as "DD-Mon-YYYY"; a daily table's day
+  bool daily = false;            // the list is a daily table
 };
 
 // Who sent a submission and how it can be checked again: kept with its row until the purge.

@@ -138,6 +138,7 @@ std::optional<SubmitResult> SqliteScoreStore::submitDaily(int32_t date, int32_t 
     throw StoreUnavailable(std::string("cannot store a daily score: ") + e.what());
   }
   result.purgeDate = formatDayDate(date);
+  result.daily = true;
   return result;
 }
 

@@ -44,6 +44,7 @@ struct Answer {
   int status = 0;
   int32_t rows = 0;  // -2: refused
   std::string date;  // the reply's 11-character date field
+  std::string body;
 };
 
 int32_t int32At(const std::string& bytes, size_t at) {
@@ -59,7 +60,7 @@ Answer post(int port, const std::string& body) {
   client.set_read_timeout(30);
   auto reply = client.Post("/backend/backend.php", body, "application/x-www-form-urlencoded");
   if (!reply) return {};
-  Answer answer{reply->status, 0, {}};
+  Answer answer{reply->status, 0, {}, reply->body};
   const size_t data = reply->body.find('\n') + 1;
   if (reply->status != 200 || data == 0 || reply->body.size() < data + 8) return answer;
   answer.rows = int32At(reply->body, data + 4);
@@ -129,6 +130,7 @@ TEST_P(DailyTablesTest, ADailyGameIsRankedInItsDatesTableOfItsModeAndNotInTheWee
   EXPECT_EQ(answer.status, 200);
   EXPECT_EQ(answer.rows, 1);
   EXPECT_EQ(answer.date, "13-Dec-2026");
+  EXPECT_NE(answer.body.find("1 score in this mode's table of the day."), std::string::npos);
   const std::vector<ListedScore> top = store_->dailyTop(kToday, 2);
   ASSERT_EQ(top.size(), 1u);
   EXPECT_EQ(top[0].score, game.score);
