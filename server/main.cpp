@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "puzzle/daily_seeds.h"
 #include "server/metrics.h"
 #include "server/metrics_server.h"
 #include "server/operator_commands.h"
@@ -78,15 +80,18 @@ constexpr long kSecondsPerDay = 24 * 60 * 60;
       "  --replay-threads N        threads that replay the records of games (default %d)\n"
       "  --replay-queue N          records that may wait for them; more get 503 "
       "(default %zu)\n"
+      "  --daily-keep-days N       days a daily table is kept after its date (default %d)\n"
       "  --fixed-clock SECONDS     for tests: the time the checks take as now, in seconds "
       "since the epoch\n"
+      "  --date-from-environment   for tests: the checks take the day from TESSELLIX_DATE "
+      "(YYYY-MM-DD)\n"
       "%s",
       status == 0 ? "" : "tessellix-scored: ", status == 0 ? "" : problem, TX_SCORE_PORT,
       defaults.threads, defaults.maxConnections, defaults.maxConnectionsPerAddress,
       defaults.requestDeadlineSeconds, defaults.maxHeaderBytes, defaults.keepAliveRequests,
       defaults.submissionsPerMinute,
       static_cast<long long>(checks.maxGameAgeSeconds / kSecondsPerDay), checks.replayThreads,
-      checks.replayQueue, kOperatorCommandsHelp);
+      checks.replayQueue, checks.dailyKeepDays, kOperatorCommandsHelp);
   std::exit(status);
 }
 
@@ -107,6 +112,21 @@ Options parseOptions(int argc, char** argv) {
     if (flag == "--help" || flag == "-h") usage("", 0);
     if (flag == "--quiet") {
       options.limits.logRequests = false;
+      continue;
+    }
+    if (flag == "--date-from-environment") {
+      // Read only when asked for, so that an installed server never takes its day from a
+      // variable left in its environment.
+      const char* text = std::getenv("TESSELLIX_DATE");
+      const int32_t date = parseIsoDate(text != nullptr ? text : "");
+      if (date == 0) usage("TESSELLIX_DATE is not a date YYYY-MM-DD\n");
+      const int64_t midnight = dayStartSeconds(date);
+      options.checks.clock = [midnight] {
+        const int64_t real = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+        return midnight + real % 86400;
+      };
       continue;
     }
     if (flag == "--allow-unverified") {
@@ -149,6 +169,8 @@ Options parseOptions(int argc, char** argv) {
       options.checks.replayThreads = static_cast<int>(number(flag, value, 1, 256));
     } else if (flag == "--replay-queue") {
       options.checks.replayQueue = static_cast<size_t>(number(flag, value, 0, 100000));
+    } else if (flag == "--daily-keep-days") {
+      options.checks.dailyKeepDays = static_cast<int>(number(flag, value, 1, 3650));
     } else if (flag == "--fixed-clock") {
       const int64_t now = number(flag, value, 0, INT32_MAX * 2L);
       options.checks.clock = [now] { return now; };

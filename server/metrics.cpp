@@ -22,6 +22,7 @@ const char* ServerMetrics::routeOf(const std::string& path) {
   if (path == "/games/tessellix") return "game";
   if (path == "/scores.php") return "scores";
   if (path == "/health") return "health";
+  if (path == "/daily") return "daily";
   return "other";
 }
 

@@ -7,33 +7,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "server/redis_members.h"
+#include "server/redis_reply.h"
+
 namespace {
 
-// A row as a sorted-set member: the score inverted (8 hex digits), the submission's number from
-// the global sequence (16 hex digits), the level (3 digits) and the name. Every member of a list
-// has the sorted-set score 0, so Redis orders them by these bytes: higher scores first, and of
-// equal scores the earlier submission.
-std::string scorePart(uint32_t score) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", 0xFFFFFFFFu - score);
-  return text;
-}
-
-std::string rowPart(int level, const std::string& name) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%03d", level);
-  return text + name;
-}
-
-ListedScore rowOf(const std::string& member) {
-  ListedScore row;
-  if (member.size() < 27) return row;
-  row.score =
-      0xFFFFFFFFu - static_cast<uint32_t>(std::strtoul(member.substr(0, 8).c_str(), nullptr, 16));
-  row.level = std::atoi(member.substr(24, 3).c_str());
-  row.name = member.substr(27);
-  return row;
-}
+using redis_members::rowOf;
+using redis_members::rowPart;
+using redis_members::scorePart;
 
 const std::string kSequenceKey = "tessellix:sequence";
 const std::string kPurgeKey = "tessellix:last-purge";
@@ -132,18 +113,6 @@ constexpr timeval kCommandTimeout{1, 0};
 constexpr size_t kSeedBatch = 2000;
 
 }  // namespace
-
-// A reply, freed with the object.
-class RedisScoreStore::Reply {
- public:
-  explicit Reply(redisReply* reply) : reply_(reply, freeReplyObject) {}
-  const redisReply& operator*() const { return *reply_; }
-  const redisReply* operator->() const { return reply_.get(); }
-  bool isError() const { return reply_->type == REDIS_REPLY_ERROR; }
-
- private:
-  std::unique_ptr<redisReply, void (*)(void*)> reply_;
-};
 
 namespace {
 

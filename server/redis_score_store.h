@@ -52,6 +52,12 @@ class RedisScoreStore : public ScoreStore {
   bool ban(const Ban& ban) override;
   bool unban(const Ban& ban) override;
   std::vector<Ban> bans() override;
+  std::optional<SubmitResult> submitDaily(int32_t date, int32_t oldestKept,
+                                          const Submission& submission,
+                                          const SubmissionOrigin& origin = {}) override;
+  std::vector<ListedScore> dailyTop(int32_t date, int mode) override;
+  int64_t dailyCount(int32_t date, int mode) override;
+  std::vector<int32_t> dailyDates() override;
 
   // Counts one submission from `client` in the current minute, in a counter of its own that every
   // instance shares and that expires by itself, and returns the count so far this minute.

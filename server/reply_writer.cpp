@@ -50,7 +50,8 @@ std::string writeListReply(const SubmitResult& result, const std::string& player
   data.raw() += date;
   data.text("Well played, " + playerName + " - your score is on the list.", kMaxNoticeLength);
   data.text(std::to_string(result.modeCount) + (result.modeCount == 1 ? " score" : " scores") +
-                " in this mode since the last purge.",
+                (result.daily ? " in this mode's table of the day."
+                              : " in this mode since the last purge."),
             kMaxNoticeLength);
   data.byte(protocol::kEndMarker);
   return data.take();

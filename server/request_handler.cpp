@@ -1,5 +1,6 @@
 #include "server/request_handler.h"
 
+#include "puzzle/daily_seeds.h"
 #include "server/ban_list.h"
 #include "server/flood_guard.h"
 #include "server/refused_words.h"
@@ -27,6 +28,15 @@ HttpReply refuse(int status, const std::string& why) {
 
 HttpReply page(const std::string& html) {
   return {200, "text/html; charset=utf-8", html, {}};
+}
+
+HttpReply notFound() {
+  return {404, "text/html; charset=utf-8", notFoundPage(), {}};
+}
+
+std::string queryValue(const HttpRequest& request, const char* key) {
+  const auto found = request.query.find(key);
+  return found == request.query.end() ? std::string() : found->second;
 }
 
 // The game shows its connection message; the next request may find the store back.
@@ -76,20 +86,26 @@ RequestHandler::Answer RequestHandler::route(const HttpRequest& request) {
     reply.headers.emplace_back("Allow", "POST");
     return reply;
   }
-  if (get && request.path == "/") return page(homePage());
-  if (get && request.path == "/health") {
+  // An address with a trailing slash finds the page without it.
+  std::string path = request.path;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (get && path == "/") return page(homePage());
+  if (get && path == "/health") {
     return store_.healthy() ? HttpReply{200, "text/plain", "ok\n", {}}
                             : refuse(503, "the score store cannot be reached");
   }
-  if (get && request.path == "/games/tessellix") return page(gamePage());
-  if (get && request.path == "/scores.php") {
-    const auto mode = request.query.find("d");
-    const std::string html =
-        scoresPage(store_, mode == request.query.end() ? std::string() : mode->second);
-    if (html.empty()) return refuse(404, "no such list");
-    return page(html);
+  if (get && path == "/games/tessellix") return page(gamePage());
+  if (get && path == "/scores.php") {
+    const std::string html = scoresPage(store_, queryValue(request, "d"));
+    return html.empty() ? notFound() : page(html);
   }
-  return refuse(404, "not found");
+  if (get && path == "/daily") {
+    const std::string html =
+        dailyPage(store_, queryValue(request, "d"), queryValue(request, "date"),
+                  utcDateOf(verificationNow(checks_)));
+    return html.empty() ? notFound() : page(html);
+  }
+  return notFound();
 }
 
 RequestHandler::Answer RequestHandler::submit(const HttpRequest& request) {
@@ -124,10 +140,22 @@ RequestHandler::Answer RequestHandler::submit(const HttpRequest& request) {
 HttpReply RequestHandler::verifyAndStore(const std::string& clientAddress,
                                          const Submission& submission) {
   if (checks_.beforeReplayForTesting) checks_.beforeReplayForTesting();
-  const auto why =
-      verifySubmission(submission, verificationNow(checks_), checks_.maxGameAgeSeconds);
+  const int64_t now = verificationNow(checks_);
+  int32_t dailyDate = 0;
+  const auto why = verifySubmission(submission, now, checks_.maxGameAgeSeconds, &dailyDate);
   if (why) return refuseScore(clientAddress, submission, *why);
+  if (dailyDate != 0) return storeDaily(clientAddress, submission, dailyDate, now);
   return store(clientAddress, submission);
+}
+
+HttpReply RequestHandler::storeDaily(const std::string& clientAddress, const Submission& submission,
+                                     int32_t date, int64_t now) {
+  // Tables whose date is more than the kept days before today go with this submission.
+  const int32_t oldestKept = addDays(utcDateOf(now), -checks_.dailyKeepDays);
+  const auto result = store_.submitDaily(date, oldestKept, submission,
+                                         SubmissionOrigin{clientAddress, *submission.record});
+  if (!result) return refuse(500, "the score could not be stored");
+  return data(writeListReply(*result, submission.name));
 }
 
 HttpReply RequestHandler::store(const std::string& clientAddress, const Submission& submission) {

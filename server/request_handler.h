@@ -45,6 +45,9 @@ class RequestHandler {
   Answer submit(const HttpRequest& request);
   HttpReply verifyAndStore(const std::string& clientAddress, const Submission& submission);
   HttpReply store(const std::string& clientAddress, const Submission& submission);
+  // A daily game's score, into its date's table (its reply's date field carries the day).
+  HttpReply storeDaily(const std::string& clientAddress, const Submission& submission,
+                       int32_t date, int64_t now);
   HttpReply refuseScore(const std::string& clientAddress, const Submission& submission,
                         const std::string& why);
 

@@ -22,7 +22,8 @@ struct SubmitResult {
   std::vector<ListedScore> top;  // the mode's best, at most 20, best first
   int64_t position = 0;          // the new score's place in the mode's whole list, from 1
   int64_t modeCount = 0;         // scores stored for the mode
-  std::string purgeDate;         // the last purge as "DD-Mon-YYYY"
+  std::string purgeDate;         // the last purge as "DD-Mon-YYYY"; a daily table's day
+  bool daily = false;            // the list is a daily table
 };
 
 // Who sent a submission and how it can be checked again: kept with its row until the purge.
@@ -100,6 +101,19 @@ class ScoreStore {
   virtual bool ban(const Ban& ban) = 0;
   virtual bool unban(const Ban& ban) = 0;
   virtual std::vector<Ban> bans() = 0;
+
+  // The daily tables: one for each date (yyyymmdd) and mode, beside the weekly lists and left
+  // alone by their purge. Stores a daily game's score in its date's table of its mode, first
+  // removing the tables of dates before `oldestKept`, and returns that table around the score
+  // (purgeDate then carries the day). Nothing when the mode is not a game mode.
+  virtual std::optional<SubmitResult> submitDaily(int32_t date, int32_t oldestKept,
+                                                  const Submission& submission,
+                                                  const SubmissionOrigin& origin = {}) = 0;
+  // The best 20 of a date's table of the mode, best first, and its size.
+  virtual std::vector<ListedScore> dailyTop(int32_t date, int mode) = 0;
+  virtual int64_t dailyCount(int32_t date, int mode) = 0;
+  // The dates that have a table, latest first.
+  virtual std::vector<int32_t> dailyDates() = 0;
 };
 
 // Opens the store a command line names: "sqlite:FILE", or "redis://HOST:PORT[/DB]". Throws

@@ -81,6 +81,7 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, Clock clock)
     execute(
         "CREATE TABLE IF NOT EXISTS bans(kind TEXT NOT NULL, value TEXT NOT NULL, "
         "PRIMARY KEY(kind, value))");
+    createDailyTable();
     insert_ = prepare(
         "INSERT INTO scores(mode, name, level, score, posted, address, record) "
         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");

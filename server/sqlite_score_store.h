@@ -28,6 +28,9 @@ struct sqlite3_stmt;
 // trigger logs every deleted row with its score), adds the rows with ids above any it has seen,
 // and reads the purge date, the bans and the best twenty again. A row's score changed in place
 // by hand is not noticed until the server restarts; one server a database file.
+//
+// The daily tables live in a table of their own, ranked by an index on date, mode and rank
+// (sqlite_daily_tables.cpp); the weekly purge and the removals log do not touch it.
 class SqliteScoreStore : public ScoreStore {
  public:
   // Opens (or creates) the database. Throws std::runtime_error when it cannot.
@@ -58,6 +61,12 @@ class SqliteScoreStore : public ScoreStore {
   bool ban(const Ban& ban) override;
   bool unban(const Ban& ban) override;
   std::vector<Ban> bans() override;
+  std::optional<SubmitResult> submitDaily(int32_t date, int32_t oldestKept,
+                                          const Submission& submission,
+                                          const SubmissionOrigin& origin = {}) override;
+  std::vector<ListedScore> dailyTop(int32_t date, int mode) override;
+  int64_t dailyCount(int32_t date, int mode) override;
+  std::vector<int32_t> dailyDates() override;
 
  private:
   void execute(const char* sql);
@@ -72,6 +81,9 @@ class SqliteScoreStore : public ScoreStore {
   int64_t dataVersion();
   int64_t readLastPurge();
   void loadBans();
+  void createDailyTable();
+  std::vector<ListedScore> dailyTopOf(int32_t date, int mode);
+  int64_t dailyCountOf(int32_t date, int mode);
   std::vector<ListedScore> topOf(int mode);
 
   mutable std::mutex mutex_;

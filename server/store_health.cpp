@@ -189,3 +189,21 @@ bool GuardedStore::unban(const Ban& ban) {
 std::vector<Ban> GuardedStore::bans() {
   return guarded([&] { return store_.bans(); });
 }
+
+std::optional<SubmitResult> GuardedStore::submitDaily(int32_t date, int32_t oldestKept,
+                                                      const Submission& submission,
+                                                      const SubmissionOrigin& origin) {
+  return guarded([&] { return store_.submitDaily(date, oldestKept, submission, origin); });
+}
+
+std::vector<ListedScore> GuardedStore::dailyTop(int32_t date, int mode) {
+  return guarded([&] { return store_.dailyTop(date, mode); });
+}
+
+int64_t GuardedStore::dailyCount(int32_t date, int mode) {
+  return guarded([&] { return store_.dailyCount(date, mode); });
+}
+
+std::vector<int32_t> GuardedStore::dailyDates() {
+  return guarded([&] { return store_.dailyDates(); });
+}

@@ -42,6 +42,13 @@ class GuardedStore : public ScoreStore {
   bool ban(const Ban& ban) override;
   bool unban(const Ban& ban) override;
   std::vector<Ban> bans() override;
+  // The daily tables go straight to the store, refused like a submission while it is down.
+  std::optional<SubmitResult> submitDaily(int32_t date, int32_t oldestKept,
+                                          const Submission& submission,
+                                          const SubmissionOrigin& origin = {}) override;
+  std::vector<ListedScore> dailyTop(int32_t date, int mode) override;
+  int64_t dailyCount(int32_t date, int mode) override;
+  std::vector<int32_t> dailyDates() override;
 
   bool up() const { return up_.load(); }
   // Failed store calls since the start.

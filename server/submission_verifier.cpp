@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "puzzle/board.h"
+#include "puzzle/daily_seeds.h"
 #include "puzzle/game_record.h"
 #include "puzzle/puzzle_state.h"
 
@@ -34,6 +35,21 @@ std::optional<std::string> checkSeedTimes(std::span<const uint32_t> seeds, int64
   return std::nullopt;
 }
 
+std::optional<std::string> checkDailySeeds(int32_t date, int32_t mode,
+                                           std::span<const uint32_t> seeds, int64_t now) {
+  if (seeds.empty()) return "the record holds no level";
+  const int32_t today = utcDateOf(now);
+  if (!isCalendarDate(date) || (date != today && date != addDays(today, -1))) {
+    return "the daily game of " + std::to_string(date) + " is neither today's nor yesterday's";
+  }
+  for (size_t level = 0; level < seeds.size(); ++level) {
+    if (seeds[level] != dailyLevelSeed(date, mode, static_cast<int32_t>(level + 1))) {
+      return "level " + std::to_string(level + 1) + " is not the day's level";
+    }
+  }
+  return std::nullopt;
+}
+
 void logRefusedScore(const std::string& clientAddress, const Submission& submission,
                      const std::string& why) {
   const std::time_t now = std::time(nullptr);
@@ -48,7 +64,8 @@ void logRefusedScore(const std::string& clientAddress, const Submission& submiss
 }
 
 std::optional<std::string> verifySubmission(const Submission& submission, int64_t now,
-                                            int64_t maxGameAgeSeconds) {
+                                            int64_t maxGameAgeSeconds, int32_t* dailyDate) {
+  if (dailyDate != nullptr) *dailyDate = 0;
   if (!submission.record) return "no game record";
   const std::string& text = *submission.record;
   if (text.size() > kGameRecordMaxTextBytes) return "the record is longer than its bounds allow";
@@ -63,7 +80,11 @@ std::optional<std::string> verifySubmission(const Submission& submission, int64_
   std::vector<uint32_t> seeds;
   seeds.reserve(record.levels.size());
   for (const RecordedLevel& level : record.levels) seeds.push_back(level.seed);
-  if (auto why = checkSeedTimes(seeds, now, maxGameAgeSeconds)) return why;
+  if (record.daily) {
+    if (auto why = checkDailySeeds(record.dailyDate, record.gameMode, seeds, now)) return why;
+  } else if (auto why = checkSeedTimes(seeds, now, maxGameAgeSeconds)) {
+    return why;
+  }
 
   auto board = std::make_unique<Board>();
   PuzzleState state;
@@ -79,5 +100,6 @@ std::optional<std::string> verifySubmission(const Submission& submission, int64_
   if (outcome.score != submission.score) {
     return "the replayed game scores " + std::to_string(outcome.score);
   }
+  if (dailyDate != nullptr && record.daily) *dailyDate = record.dailyDate;
   return std::nullopt;
 }

@@ -19,6 +19,7 @@ struct VerificationSettings {
   int replayThreads = 2;                          // threads that replay records
   size_t replayQueue = 64;                        // records that may wait for one of them
   bool logRefusals = false;                       // one line on stderr for each refused score
+  int dailyKeepDays = 30;  // days a daily table is kept after its date, then removed
   // Runs on the replay thread before each replay; lets a test hold the replays back.
   std::function<void()> beforeReplayForTesting;
 };
@@ -40,9 +41,18 @@ std::optional<std::string> checkSeedTimes(std::span<const uint32_t> seeds, int64
 void logRefusedScore(const std::string& clientAddress, const Submission& submission,
                      const std::string& why);
 
+// A daily game's levels are seeded from its date and mode (puzzle/daily_seeds.h). Its seeds are
+// right when each is the seed of its date, mode and level, and its date is today or yesterday
+// by `now` in UTC (a game begun before midnight may be sent after it). Returns why not, or
+// nothing when they are.
+std::optional<std::string> checkDailySeeds(int32_t date, int32_t mode,
+                                           std::span<const uint32_t> seeds, int64_t now);
+
 // Whether the submission's record proves it: the record decodes within its bounds, its seeds
-// are plausible (above), and its replay through the rules ends in a game over in the mode, on
+// are plausible (above, or the day's seeds for a daily game), and its replay through the rules ends in a game over in the mode, on
 // the level and with exactly the score sent. Returns why not, or nothing when it does. Time and
 // memory are bounded by the record's bounds, whatever the bytes.
+// When `dailyDate` is given it is set to the date of a daily game, or 0 for a weekly one.
 std::optional<std::string> verifySubmission(const Submission& submission, int64_t now,
-                                            int64_t maxGameAgeSeconds);
+                                            int64_t maxGameAgeSeconds,
+                                            int32_t* dailyDate = nullptr);

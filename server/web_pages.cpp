@@ -1,5 +1,8 @@
 #include "server/web_pages.h"
 
+#include <algorithm>
+
+#include "puzzle/daily_seeds.h"
 #include "server/score_store.h"
 
 namespace {
@@ -30,9 +33,11 @@ td.name { word-break: break-all; }
 th.rank { width: 3.5em; }
 th.level { width: 4.5em; }
 tr:nth-child(even) td { background: #fff3d6; }
-.empty { color: #6b5a2e; font-style: italic; }
-.note { color: #6b5a2e; font-size: 0.9rem; }
-footer { text-align: center; font-size: 0.85rem; color: #6b5a2e; margin: 18px 0; }
+.empty { color: #5c4a1c; font-style: italic; }
+.note { color: #5c4a1c; font-size: 0.9rem; }
+nav.days { display: flex; flex-wrap: wrap; gap: 6px 14px; margin: 10px 0 0; }
+nav.days a, p a { color: #175eb3; font-weight: 600; }
+footer { text-align: center; font-size: 0.85rem; color: #3d3214; margin: 18px 0; }
 @media (max-width: 480px) {
   body { font-size: 15px; }
   th, td { padding: 5px 4px; }
@@ -51,15 +56,37 @@ std::string page(const std::string& title, const std::string& content) {
          "</body></html>\n";
 }
 
-std::string modeLinks(int current) {
-  std::string links = "<nav class=\"modes\">";
+// The names the game gives its modes.
+constexpr const char* kModeNames[kModeCount] = {"Casual", "Classic", "Expert"};
+
+// The three modes' pages as links: the weekly lists, or a day's tables when `date` is set.
+std::string modeLinks(int current, int32_t date = 0) {
+  std::string links = "<nav class=\"modes\" aria-label=\"Modes\">";
   for (int mode = 1; mode <= kModeCount; ++mode) {
     const std::string n = std::to_string(mode);
-    links += "<a href=\"/scores.php?gid=tsx&amp;d=" + n + "\"" +
-             (mode == current ? " class=\"current\" aria-current=\"page\"" : "") + ">Mode " + n +
-             "</a>";
+    const std::string href = date == 0 ? "/scores.php?gid=tsx&amp;d=" + n
+                                       : "/daily?d=" + n + "&amp;date=" + formatIsoDate(date);
+    links += "<a href=\"" + href + "\"" +
+             (mode == current ? " class=\"current\" aria-current=\"page\"" : "") + ">" +
+             kModeNames[mode - 1] + "</a>";
   }
   return links + "</nav>\n";
+}
+
+// A list's table of up to twenty rows.
+std::string scoreTable(const std::vector<ListedScore>& top) {
+  std::string rows;
+  int rank = 0;
+  for (const ListedScore& row : top) {
+    rows += "<tr><td class=\"number\">" + std::to_string(++rank) + "</td><td class=\"name\">" +
+            escapeHtml(row.name) + "</td><td class=\"number\">" + std::to_string(row.level) +
+            "</td><td class=\"number\">" + groupThousands(row.score) + "</td></tr>\n";
+  }
+  if (rows.empty()) rows = "<tr><td colspan=\"4\" class=\"empty\">No scores yet.</td></tr>\n";
+  return "<table>\n<thead><tr><th class=\"number rank\">Rank</th><th>Name</th>"
+         "<th class=\"number level\">Level</th><th class=\"number\">Score</th></tr>"
+         "</thead>\n<tbody>\n" +
+         rows + "</tbody>\n</table>\n";
 }
 
 }  // namespace
@@ -118,24 +145,50 @@ std::string gamePage() {
                   modeLinks(0));
 }
 
+std::string modeName(int mode) {
+  return isGameMode(mode) ? kModeNames[mode - 1] : "";
+}
+
 std::string scoresPage(ScoreStore& store, const std::string& mode) {
   if (mode != "1" && mode != "2" && mode != "3") return {};
   const int number = mode[0] - '0';
-  std::string rows;
-  int rank = 0;
-  for (const ListedScore& row : store.top(number)) {
-    rows += "<tr><td class=\"number\">" + std::to_string(++rank) + "</td><td class=\"name\">" +
-            escapeHtml(row.name) + "</td><td class=\"number\">" + std::to_string(row.level) +
-            "</td><td class=\"number\">" + groupThousands(row.score) + "</td></tr>\n";
+  return page("Online scores - " + modeName(number),
+              modeLinks(number) + scoreTable(store.top(number)) +
+                  "<p class=\"note\">List is purged weekly - Last Purge: " + store.lastPurgeDate() +
+                  "</p>\n<p><a href=\"/daily?d=" + mode +
+                  "\">Daily challenge</a>: the same levels for every player each day.</p>\n");
+}
+
+std::string dailyPage(ScoreStore& store, const std::string& mode, const std::string& date,
+                      int32_t today) {
+  if (!mode.empty() && mode != "1" && mode != "2" && mode != "3") return {};
+  const int number = mode.empty() ? 1 : mode[0] - '0';
+  const int32_t day = date.empty() ? today : parseIsoDate(date);
+  if (day == 0) return {};
+  std::string earlier;
+  for (const int32_t other : store.dailyDates()) {
+    if (other == day || other > today) continue;
+    earlier += "<a href=\"/daily?d=" + std::to_string(number) +
+               "&amp;date=" + formatIsoDate(other) + "\">" + formatDayDate(other) + "</a>";
   }
-  if (rows.empty()) rows = "<tr><td colspan=\"4\" class=\"empty\">No scores yet.</td></tr>\n";
-  return page("Online scores - mode " + mode,
-              modeLinks(number) +
-                  "<table>\n<thead><tr><th class=\"number rank\">Rank</th><th>Name</th>"
-                  "<th class=\"number level\">Level</th><th class=\"number\">Score</th></tr>"
-                  "</thead>\n"
-                  "<tbody>\n" +
-                  rows +
-                  "</tbody>\n</table>\n<p class=\"note\">List is purged weekly - Last Purge: " +
-                  store.lastPurgeDate() + "</p>\n");
+  std::string content = modeLinks(number, day) + scoreTable(store.dailyTop(day, number)) +
+                        "<p class=\"note\">Every player gets the same levels on the same day "
+                        "(UTC). A game counts for its day when sent by the end of the next.</p>\n";
+  if (day != today) {
+    content += "<p><a href=\"/daily?d=" + std::to_string(number) + "\">Today's tables</a></p>\n";
+  }
+  if (!earlier.empty()) {
+    content += "<h2>Other days</h2>\n<nav class=\"days\" aria-label=\"Other days\">" + earlier +
+               "</nav>\n";
+  }
+  content += "<p><a href=\"/scores.php?gid=tsx&amp;d=" + std::to_string(number) +
+             "\">Weekly list</a></p>\n";
+  return page("Daily challenge of " + formatDayDate(day) + " - " + modeName(number), content);
+}
+
+std::string notFoundPage() {
+  return page("Page not found",
+              "<p>There is no page at this address.</p>\n<p><a href=\"/\">Home</a> - "
+              "<a href=\"/daily\">Daily challenge</a></p>\n" +
+                  modeLinks(0));
 }

@@ -19,3 +19,7 @@ struct RecordedGame {
 };
 
 RecordedGame playRecordedGame(int mode, uint32_t startTime, uint32_t secondsPerLevel = 90);
+
+// The same bot's game of the daily challenge of `date` (yyyymmdd) in `mode`: its levels filled
+// from the day's seeds and its record marked daily with the date.
+RecordedGame playDailyGame(int mode, int32_t date);

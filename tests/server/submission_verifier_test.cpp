@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/daily_seeds.h"
 #include "server/submission_verifier.h"
 #include "tests/server/recorded_game.h"
 
@@ -14,6 +15,39 @@ namespace {
 constexpr int64_t kNow = 1'800'000'000;  // the server's clock in these tests
 constexpr int64_t kDay = 24 * 60 * 60;
 constexpr int64_t kTwoWeeks = 14 * kDay;
+
+TEST(DailySeedCheck, OnlyTheDaysSeedsOfTodayOrYesterdayPass) {
+  constexpr int32_t kToday = 20261213;
+  const int64_t justAfterMidnight = dayStartSeconds(kToday) + 1;
+  const auto day = [](int32_t date, int mode, int levels) {
+    std::vector<uint32_t> seeds;
+    for (int level = 1; level <= levels; ++level)
+      seeds.push_back(dailyLevelSeed(date, mode, level));
+    return seeds;
+  };
+  std::vector<uint32_t> swapped = day(kToday, 1, 3);
+  std::swap(swapped[0], swapped[1]);
+  struct Case {
+    const char* what;
+    int32_t date;
+    std::vector<uint32_t> seeds;
+    bool right;
+  } cases[] = {
+      {"today's three levels", kToday, day(kToday, 1, 3), true},
+      {"yesterday's, sent just after midnight", 20261212, day(20261212, 1, 2), true},
+      {"two days back", 20261211, day(20261211, 1, 2), false},
+      {"tomorrow's", 20261214, day(20261214, 1, 2), false},
+      {"today's date on yesterday's levels", kToday, day(20261212, 1, 2), false},
+      {"another mode's levels", kToday, day(kToday, 2, 2), false},
+      {"two levels in the wrong order", kToday, swapped, false},
+      {"no level", kToday, {}, false},
+      {"not a date", 20261232, day(20261232, 1, 1), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!checkDailySeeds(c.date, 1, c.seeds, justAfterMidnight).has_value(), c.right)
+        << c.what;
+  }
+}
 
 TEST(SeedTimes, PlausibleTimesPassAndEachImplausibleOneIsRefused) {
   const auto u = [](int64_t t) { return static_cast<uint32_t>(t); };
