@@ -6,6 +6,7 @@
 #include "game/settings_file.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog.h"
+#include "game/ui/key_latch.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
 #include "media/text/truetype_text.h"
@@ -139,6 +140,13 @@ void drawOptionsPanel() {
 }
 
 void optionsPanelInput(int x, int y) {
+  // Escape is the way back: Close over the title, Resume over the play screen.
+  if (takeKeyPress(Key::Escape)) {
+    closePanel();
+    if (game.screenState == TitleMenu) game.titlePage = 0;
+    playClickSound();
+    return;
+  }
   settingsInput(x, y);
   if (game.screenState == TitleMenu) {
     titleButtonsInput(x, y);

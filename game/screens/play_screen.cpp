@@ -11,6 +11,7 @@
 #include "game/screens/name_entry.h"
 #include "game/screens/options_panel.h"
 #include "game/ui/button.h"
+#include "game/ui/key_latch.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
 #include "media/input/input.h"
@@ -153,8 +154,9 @@ void playInput(int x, int y) {
     editPlayerName();
     if (game.screenState != Playing) return;  // the name was entered
   }
-  // Escape opens the options panel during play (again, if it is open already).
-  if (isKeyDown(Key::Escape)) game.optionsOpen = true;
+  // A fresh press of Escape opens the options panel; over the panel it resumes and over the
+  // quit question it answers No, both handled by those dialogs.
+  if (!game.optionsOpen && !game.confirmQuit && takeKeyPress(Key::Escape)) game.optionsOpen = true;
   if (game.optionsOpen) {
     optionsPanelInput(x, y);
     return;

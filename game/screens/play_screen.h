@@ -9,5 +9,5 @@ void advancePlayScreen();
 // Over the board, after its step: the level-end panel (or the name entry), the options panel
 // and the quit question, so that a level end found by this frame's step shows at once.
 void drawPlayOverlays();
-// The name entry's typing, Escape (the options panel), then the presses.
+// The name entry's typing, Escape (the options panel, once per press), then the presses.
 void playInput(int x, int y);

@@ -97,6 +97,30 @@ TEST_F(ConfirmDialogTest, QuitNoGoesOnAndAHeldPressActsOnce) {
   EXPECT_EQ(std::string(game.musicTrack), "theme.ogg");
 }
 
+TEST_F(ConfirmDialogTest, EscapeAnswersNoToEitherQuestionOncePerPress) {
+  startGameFromModeSelect(driver, 1);
+  askToQuit();
+  sounds.sounds.clear();
+  driver.key(Key::Escape, true);
+  driver.frames(4);  // held: No, and not the options panel after it
+  EXPECT_FALSE(game.confirmQuit);
+  EXPECT_FALSE(game.optionsOpen);
+  EXPECT_EQ(game.screenState, Playing);
+  EXPECT_EQ(sounds.count(RuleSound::GroupSelect), 1);
+  driver.key(Key::Escape, false);
+  driver.frame();
+
+  // Back to the title by Yes, then a game over that asks for the upload.
+  askToQuit();
+  driver.clickAt(400, 430);
+  askToUpload();
+  driver.key(Key::Escape, true);
+  driver.frame();
+  EXPECT_FALSE(game.askUpload);
+  EXPECT_EQ(game.screenState, ModeSelect);
+  EXPECT_TRUE(submittedFields().empty());
+}
+
 TEST_F(ConfirmDialogTest, QuitFromTheNameEntryLeavesNoNameEntryForTheNextGame) {
   reachGameOver(driver, 1, 300000);
   driver.clickAt(500, 500);
