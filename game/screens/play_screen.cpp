@@ -165,6 +165,12 @@ void playInput(int x, int y) {
     confirmDialogInput(x, y);
     return;
   }
+  // Enter or Space continues from a level-end or game-over panel as a click does.
+  if (game.puzzle.levelOver && !game.puzzle.nameEntryActive &&
+      (takeKeyPress(Key::Enter) || takeKeyPress(Key::Space))) {
+    continueAfterLevelEnd();
+    return;
+  }
   if (!isPressed()) return;
   if (kUndoButton.contains(x, y) && game.puzzle.undoAvailable) {
     pressUndo(game.board, game.puzzle);

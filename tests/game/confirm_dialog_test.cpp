@@ -245,7 +245,7 @@ TEST_F(ConfirmDialogTest, NameInTheBoxIsEditedAndEnterSends) {
   EXPECT_EQ(programFile(driver, "player.raw"), std::string("ZOY\0\0\0\0\0\0\0\0\0\0\0\0", 15));
 }
 
-TEST_F(ConfirmDialogTest, EnterStillHeldFromTheNameEntrySendsAsSoonAsTheQuestionOpens) {
+TEST_F(ConfirmDialogTest, EnterHeldFromTheNameEntrySendsOnlyOnItsNextPress) {
   reachGameOver(driver, 1, 300000);
   driver.clickAt(500, 500);
   ASSERT_TRUE(game.puzzle.nameEntryActive);
@@ -255,6 +255,13 @@ TEST_F(ConfirmDialogTest, EnterStillHeldFromTheNameEntrySendsAsSoonAsTheQuestion
   driver.frames(3);
   EXPECT_EQ(game.screenState, HighScores);  // Enter alone does nothing on the table
   driver.clickAt(500, 500);
+  ASSERT_TRUE(game.askUpload);
+  driver.frames(3);  // still held from the name entry: the question waits
+  EXPECT_TRUE(game.askUpload);
+  driver.key(Key::Enter, false);
+  driver.frame();
+  driver.key(Key::Enter, true);
+  driver.frame();
   EXPECT_EQ(game.screenState, OnlineScores);
   EXPECT_EQ(submittedFields()["arg"], "ANONYMOUS");
   EXPECT_EQ(submittedFields()["int"], "300000");
