@@ -4,6 +4,7 @@
 #include "game/game_context.h"
 #include "game/screens.h"
 #include "game/ui/button.h"
+#include "game/ui/key_latch.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
 #include "media/input/input.h"
@@ -74,6 +75,12 @@ void drawModeSelect() {
 }
 
 void modeSelectInput(int x, int y) {
+  // Escape goes back to the title, as the back bar does.
+  if (takeKeyPress(Key::Escape)) {
+    game.screenState = IntroLogo;
+    game.titlePage = 0;
+    return;
+  }
   if (y >= kPanelTop && y <= kPanelBottom) {
     for (int k = 0; k < 3; ++k) {
       switch (updateButton(kPanels[k].button, x, y)) {

@@ -8,6 +8,7 @@
 #include "game/screens/intro.h"
 #include "game/screens/options_panel.h"
 #include "game/ui/button.h"
+#include "game/ui/key_latch.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
 #include "game/web_pages.h"
@@ -234,6 +235,13 @@ void titleMenuInput(int x, int y) {
   if (game.optionsOpen) {
     optionsPanelInput(x, y);
     return;
+  }
+  // Escape closes an open page (High Scores, How To Play, Credits); the main page ignores it.
+  if (game.screenState == TitleMenu && takeKeyPress(Key::Escape) && game.titlePage != kMainPage &&
+      game.titlePage != kPlayPage && game.titlePage != kQuitPage) {
+    game.titlePage = kMainPage;
+    game.lastTitlePage = kMainPage;  // closed quietly, without the column's bloop
+    game.panelZoom = 1.0f;
   }
   if (x >= kColumnLeft && x <= kColumnRight) {
     columnInput(x, y);
