@@ -105,6 +105,12 @@ struct GameContext {
   // read on.
   bool keyLatch[Key::Count] = {};
   uint32_t keyView = 0;
+  // The keyboard focus (game/ui/focus.h): shown or not, the control it is on, and the pointer
+  // position when a key last moved it (the pointer moving from there hides it).
+  bool focusShown = false;
+  int32_t focusIndex = 0;
+  int32_t focusPointerX = 0;
+  int32_t focusPointerY = 0;
   bool hoverSparkles = false;
   int32_t hoverX = 0;
   int32_t hoverY = 400;

@@ -83,6 +83,11 @@ void answerNo() {
 
 }  // namespace
 
+FocusList confirmDialogFocus() {
+  static const FocusItem kItems[] = {focusOn(kYes.button), focusOn(kNo.button)};
+  return focusList(kItems);
+}
+
 void drawConfirmDialog() {
   drawDimmedPanel();
   if (game.confirmQuit) {

@@ -56,6 +56,10 @@ void drawHighScores() {
   if (game.askUpload) drawConfirmDialog();
 }
 
+FocusList highScoresFocus() {
+  return game.askUpload ? confirmDialogFocus() : FocusList{};
+}
+
 void highScoresInput(int x, int y) {
   if (game.askUpload) {
     // The name in the question's box can be corrected as on the name entry; Enter sends.

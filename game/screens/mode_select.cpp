@@ -54,6 +54,12 @@ void startGameInMode(int mode) {
 
 }  // namespace
 
+FocusList modeSelectFocus() {
+  static const FocusItem kItems[] = {focusOn(kPanels[0].button), focusOn(kPanels[1].button),
+                                     focusOn(kPanels[2].button), framedFocus(kBackBar)};
+  return focusList(kItems);
+}
+
 void updateModeSelect() {
   // The panel under the pointer is lit unless this frame presses it.
   game.hoveredModePanel = -1;

@@ -132,6 +132,11 @@ void drawOnlineScores() {
   drawLowerPictures();
 }
 
+FocusList onlineScoresFocus() {
+  static const FocusItem kItems[] = {focusOn(kBackButton.button), framedFocus(kWebPageButton)};
+  return focusList(kItems);
+}
+
 void onlineScoresInput(int x, int y) {
   // Escape closes the screen as Back does.
   if (takeKeyPress(Key::Escape)) {

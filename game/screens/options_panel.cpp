@@ -112,7 +112,22 @@ void playButtonsInput(int x, int y) {
   }
 }
 
+const FocusItem kSettingsFocus[] = {
+    framedFocus(kFullScreenBox),       framedFocus(kSoundIcon),
+    {kSoundBar, false, 1, kSoundIcon}, framedFocus(kMusicIcon),
+    {kMusicBar, false, 2, kMusicIcon},
+};
+const FocusItem kTitlePanelFocus[] = {kSettingsFocus[0], kSettingsFocus[1], kSettingsFocus[2],
+                                      kSettingsFocus[3], kSettingsFocus[4], focusOn(kClose.button)};
+const FocusItem kPlayPanelFocus[] = {
+    kSettingsFocus[0], kSettingsFocus[1],       kSettingsFocus[2],    kSettingsFocus[3],
+    kSettingsFocus[4], focusOn(kResume.button), focusOn(kQuit.button)};
+
 }  // namespace
+
+FocusList optionsPanelFocus() {
+  return game.screenState == TitleMenu ? focusList(kTitlePanelFocus) : focusList(kPlayPanelFocus);
+}
 
 void drawOptionsPanel() {
   drawDimmedPanel();

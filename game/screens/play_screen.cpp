@@ -123,6 +123,15 @@ void pressOnBoard(int x, int y) {
 
 }  // namespace
 
+FocusList playFocus() {
+  if (game.optionsOpen) return optionsPanelFocus();
+  if (game.confirmQuit) return confirmDialogFocus();
+  if (game.puzzle.levelOver) return {};  // Enter or Space continues; the board is not in play
+  static const FocusItem kItems[] = {framedFocus(kUndoButton), framedFocus(kOptionsTab)};
+  static const FocusItem kTabOnly[] = {framedFocus(kOptionsTab)};
+  return game.puzzle.undoAvailable ? focusList(kItems) : focusList(kTabOnly);
+}
+
 void drawPlayScreen() {
   blitSprite(sheet::kOptionsTab, 980, 5);
   drawBoardFrame();

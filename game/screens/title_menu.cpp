@@ -198,6 +198,24 @@ bool modeArrowInput(int x, int y) {
 
 }  // namespace
 
+FocusList titleMenuFocus() {
+  if (game.screenState != TitleMenu) return {};
+  if (game.optionsOpen) return optionsPanelFocus();
+  static const FocusItem kMain[] = {
+      focusOn(kColumn[0]), focusOn(kColumn[1]), focusOn(kColumn[2]),       focusOn(kColumn[3]),
+      focusOn(kColumn[4]), focusOn(kColumn[5]), framedFocus(kHomePageLink)};
+  static const FocusItem kHighScores[] = {kMain[0],
+                                          kMain[1],
+                                          kMain[2],
+                                          kMain[3],
+                                          kMain[4],
+                                          kMain[5],
+                                          kMain[6],
+                                          framedFocus(kPreviousModeArrow),
+                                          framedFocus(kNextModeArrow)};
+  return game.titlePage == kHighScorePage ? focusList(kHighScores) : focusList(kMain);
+}
+
 void drawTitleButton(int k, bool open) {
   blitSprite(open ? sheet::kButtonOpen : sheet::kButton, 120, 280 + 60 * k);
   blitSprite(sheet::kTitleLabels[k], kLabelSpots[k].x, kLabelSpots[k].y);

@@ -40,9 +40,10 @@ void releaseKeyLatches() {
   }
 }
 
-void latchKeysOnNewView() {
+bool latchKeysOnNewView() {
   const uint32_t view = currentView();
-  if (view == game.keyView) return;
+  if (view == game.keyView) return false;
   game.keyView = view;
   latchHeldKeys();
+  return true;
 }

@@ -18,4 +18,5 @@ void releaseKeyLatches();
 
 // Latches the held keys when the screen or its overlays differ from the previous call's: the
 // input dispatch calls it before each input handler.
-void latchKeysOnNewView();
+// Returns whether the view is new.
+bool latchKeysOnNewView();
