@@ -68,7 +68,16 @@ std::string commandLineHelp() {
          std::string(kScoreServerHost) + ":" + std::to_string(kScoreServerPort) +
          ")\n"
          "  -h, --help                show this help and exit\n"
-         "  --version                 show the version and exit\n";
+         "  --version                 show the version and exit\n"
+         "\n"
+         "Keys:\n"
+         "  Tab, Shift+Tab, arrows    show and move the focus over the controls\n"
+         "  Left, Right               on a volume bar: lower or raise the level\n"
+         "  Enter, Space              press the focused control; continue after a level\n"
+         "  Escape                    go back; in play, open or close the options panel\n"
+         "  letters, digits, Space    type the name; Backspace erases, Enter submits\n"
+         "  gamepad                   d-pad or left stick as the arrows, A as Enter,\n"
+         "                            B and Start as Escape\n";
 }
 
 int applyCommandLine(const CommandLine& line) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "media/input/key_id.h"
 #include "puzzle/board.h"
 #include "puzzle/game_record.h"
 #include "puzzle/puzzle_state.h"
@@ -100,6 +101,16 @@ struct GameContext {
 
   // Input and hover.
   bool clickLatch = false;
+  // The keys' own latches (game/ui/key_latch.h), and the screen and overlays they were last
+  // read on.
+  bool keyLatch[Key::Count] = {};
+  uint32_t keyView = 0;
+  // The keyboard focus (game/ui/focus.h): shown or not, the control it is on, and the pointer
+  // position when a key last moved it (the pointer moving from there hides it).
+  bool focusShown = false;
+  int32_t focusIndex = 0;
+  int32_t focusPointerX = 0;
+  int32_t focusPointerY = 0;
   bool hoverSparkles = false;
   int32_t hoverX = 0;
   int32_t hoverY = 400;

@@ -9,6 +9,7 @@
 #include "game/screens/online_scores.h"
 #include "game/screens/play_screen.h"
 #include "game/screens/title_menu.h"
+#include "game/ui/focus.h"
 #include "media/input/input.h"
 
 namespace {
@@ -28,23 +29,24 @@ ScreenHandlers makeTable(int state) {
     case IntroButtons:
       return {nullptr, drawIntroButtons, advanceIntroButtons, nullptr, nullptr};
     case TitleMenu:
-      return {updateTitleMenu, drawTitleMenu, advanceTitleMenu, nullptr, titleMenuInput};
+      return {updateTitleMenu, drawTitleMenu,  advanceTitleMenu,
+              nullptr,         titleMenuInput, titleMenuFocus};
     case TitleZoomOut:
       return {updateTitleZoomOut, drawTitleZoomOut, advanceTitleZoomOut, nullptr, titleMenuInput};
     case ModeSlideIn:
       return {nullptr, drawModeSlideIn, advanceModeSlideIn, nullptr, titleMenuInput};
     case ModeSelect:
-      return {updateModeSelect, drawModeSelect, nullptr, nullptr, modeSelectInput};
+      return {updateModeSelect, drawModeSelect, nullptr, nullptr, modeSelectInput, modeSelectFocus};
     case NewGame:
       return {nullptr, nullptr, advanceNewGame, nullptr, nullptr};
     case Playing:
-      return {nullptr, drawPlayScreen, advancePlayScreen, drawPlayOverlays, playInput};
+      return {nullptr, drawPlayScreen, advancePlayScreen, drawPlayOverlays, playInput, playFocus};
     case HighScores:
-      return {updateHighScores, drawHighScores, nullptr, nullptr, highScoresInput};
+      return {updateHighScores, drawHighScores, nullptr, nullptr, highScoresInput, highScoresFocus};
     case OnlineScores:
-      return {nullptr, drawOnlineScores, nullptr, nullptr, onlineScoresInput};
+      return {nullptr, drawOnlineScores, nullptr, nullptr, onlineScoresInput, onlineScoresFocus};
     case ExitScreen:
-      return {nullptr, drawExitScreen, nullptr, nullptr, exitScreenInput};
+      return {nullptr, drawExitScreen, nullptr, nullptr, exitScreenInput, exitScreenFocus};
     default:
       return {};
   }

@@ -19,6 +19,9 @@
 using ScreenStep = void (*)();
 using ScreenDraw = void (*)();
 using ScreenInput = void (*)(int x, int y);
+struct FocusList;
+// The controls of the screen and its open overlays, in reading order, for the keyboard focus.
+using ScreenFocus = FocusList (*)();
 
 struct ScreenHandlers {
   ScreenStep update = nullptr;
@@ -26,6 +29,7 @@ struct ScreenHandlers {
   ScreenStep advance = nullptr;
   ScreenDraw overlay = nullptr;
   ScreenInput input = nullptr;
+  ScreenFocus focus = nullptr;
 };
 
 const ScreenHandlers& screenHandlers(int state);

@@ -10,6 +10,7 @@
 #include "game/screens/name_entry.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog.h"
+#include "game/ui/key_latch.h"
 #include "game/ui/sprite_blit.h"
 #include "media/text/truetype_text.h"
 #include "online/net_online_scores.h"
@@ -68,6 +69,25 @@ void acceptUpload() {
   game.screenState = OnlineScores;
 }
 
+namespace {
+
+// No to the question: back to the game, or on without the upload.
+void answerNo() {
+  if (game.confirmQuit) {
+    game.confirmQuit = false;
+    playClickSound();
+  } else {
+    declineUpload();
+  }
+}
+
+}  // namespace
+
+FocusList confirmDialogFocus() {
+  static const FocusItem kItems[] = {focusOn(kYes.button), focusOn(kNo.button)};
+  return focusList(kItems);
+}
+
 void drawConfirmDialog() {
   drawDimmedPanel();
   if (game.confirmQuit) {
@@ -84,6 +104,10 @@ void confirmDialogInput(int x, int y) {
   // On the high-score screen this runs before the upload question is open too; its buttons
   // are not there yet, so they neither act nor show the sparkles.
   if (!game.confirmQuit && !game.askUpload) return;
+  if (takeKeyPress(Key::Escape)) {
+    answerNo();
+    return;
+  }
   switch (updateButton(kYes, x, y)) {
     case ButtonEvent::Pressed:
       if (game.confirmQuit) {
@@ -100,12 +124,7 @@ void confirmDialogInput(int x, int y) {
   }
   switch (updateButton(kNo, x, y)) {
     case ButtonEvent::Pressed:
-      if (game.confirmQuit) {
-        game.confirmQuit = false;
-        playClickSound();
-      } else {
-        declineUpload();
-      }
+      answerNo();
       return;
     case ButtonEvent::Hovered:
       return;

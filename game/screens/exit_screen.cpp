@@ -20,6 +20,11 @@ void drawExitScreen() {
   game.splashPicture->blitNoBlend(0, 0, 1024, 768, 0, 0, false, false);
 }
 
+FocusList exitScreenFocus() {
+  static const FocusItem kItems[] = {focusOn(kExitButton), focusOn(kGamePageButton)};
+  return focusList(kItems);
+}
+
 void exitScreenInput(int x, int y) {
   // Leaving the buttons keeps the sparkles at the last one hovered.
   if (updateButton(kExitButton, x, y) == ButtonEvent::Pressed) {

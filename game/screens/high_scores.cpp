@@ -7,6 +7,8 @@
 #include "game/screens.h"
 #include "game/screens/confirm_dialog.h"
 #include "game/screens/name_entry.h"
+#include "game/ui/dialog.h"
+#include "game/ui/key_latch.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
@@ -54,11 +56,21 @@ void drawHighScores() {
   if (game.askUpload) drawConfirmDialog();
 }
 
+FocusList highScoresFocus() {
+  return game.askUpload ? confirmDialogFocus() : FocusList{};
+}
+
 void highScoresInput(int x, int y) {
   if (game.askUpload) {
     // The name in the question's box can be corrected as on the name entry; Enter sends.
     editPlayerName();
     if (game.screenState != HighScores) return;
+  }
+  // Escape before the question goes on as No to the upload would.
+  if (!game.askUpload && takeKeyPress(Key::Escape)) {
+    playClickSound();
+    game.screenState = ModeSelect;
+    return;
   }
   if (isPressed() && !game.askUpload) {
     // The first click on the high-score screen brings up the upload question.

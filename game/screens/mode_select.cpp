@@ -4,6 +4,7 @@
 #include "game/game_context.h"
 #include "game/screens.h"
 #include "game/ui/button.h"
+#include "game/ui/key_latch.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
 #include "media/input/input.h"
@@ -53,6 +54,12 @@ void startGameInMode(int mode) {
 
 }  // namespace
 
+FocusList modeSelectFocus() {
+  static const FocusItem kItems[] = {focusOn(kPanels[0].button), focusOn(kPanels[1].button),
+                                     focusOn(kPanels[2].button), framedFocus(kBackBar)};
+  return focusList(kItems);
+}
+
 void updateModeSelect() {
   // The panel under the pointer is lit unless this frame presses it.
   game.hoveredModePanel = -1;
@@ -74,6 +81,12 @@ void drawModeSelect() {
 }
 
 void modeSelectInput(int x, int y) {
+  // Escape goes back to the title, as the back bar does.
+  if (takeKeyPress(Key::Escape)) {
+    game.screenState = IntroLogo;
+    game.titlePage = 0;
+    return;
+  }
   if (y >= kPanelTop && y <= kPanelBottom) {
     for (int k = 0; k < 3; ++k) {
       switch (updateButton(kPanels[k].button, x, y)) {

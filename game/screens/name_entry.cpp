@@ -33,6 +33,11 @@ bool shiftDown() {
   return isKeyDown(Key::LeftShift) || isKeyDown(Key::RightShift);
 }
 
+// The key is down and was not held into the view, nor used already by an action of its press.
+bool typed(KeyId id) {
+  return isKeyDown(id) && !game.keyLatch[id];
+}
+
 // The first key that applies this frame, in a fixed order: letters, 1 (without Shift), 2 to 9,
 // 0, Space, Backspace, Enter, Shift and 1, full stop. Only Enter is taken while the key latch
 // is on.
@@ -40,21 +45,21 @@ KeyAction keyOfThisFrame() {
   const bool free = !game.nameEntryKeyLatch;
   if (free) {
     for (KeyId k = Key::A; k <= Key::Z; ++k) {
-      if (isKeyDown(k)) return {Edit::Append, k, static_cast<char>('A' + (k - Key::A))};
+      if (typed(k)) return {Edit::Append, k, static_cast<char>('A' + (k - Key::A))};
     }
-    if (isKeyDown(Key::Digit0 + 1) && !shiftDown()) return {Edit::Append, Key::Digit0 + 1, '1'};
+    if (typed(Key::Digit0 + 1) && !shiftDown()) return {Edit::Append, Key::Digit0 + 1, '1'};
     for (int digit = 2; digit <= 9; ++digit) {
       const KeyId k = Key::Digit0 + digit;
-      if (isKeyDown(k)) return {Edit::Append, k, static_cast<char>('0' + digit)};
+      if (typed(k)) return {Edit::Append, k, static_cast<char>('0' + digit)};
     }
-    if (isKeyDown(Key::Digit0)) return {Edit::Append, Key::Digit0, '0'};
-    if (isKeyDown(Key::Space)) return {Edit::Append, Key::Space, ' '};
-    if (isKeyDown(Key::Backspace)) return {Edit::Remove, Key::Backspace, 0};
+    if (typed(Key::Digit0)) return {Edit::Append, Key::Digit0, '0'};
+    if (typed(Key::Space)) return {Edit::Append, Key::Space, ' '};
+    if (typed(Key::Backspace)) return {Edit::Remove, Key::Backspace, 0};
   }
-  if (isKeyDown(Key::Enter)) return {Edit::Finish, Key::Enter, 0};
+  if (typed(Key::Enter)) return {Edit::Finish, Key::Enter, 0};
   if (free) {
-    if (isKeyDown(Key::Digit0 + 1)) return {Edit::Append, Key::Digit0 + 1, '!'};  // with Shift
-    if (isKeyDown(kFullStopKey)) return {Edit::Append, kFullStopKey, '.'};
+    if (typed(Key::Digit0 + 1)) return {Edit::Append, Key::Digit0 + 1, '!'};  // with Shift
+    if (typed(kFullStopKey)) return {Edit::Append, kFullStopKey, '.'};
   }
   return {};
 }
@@ -102,6 +107,7 @@ void editPlayerName() {
       if (!isKeyDown(game.nameEntryLastKey)) game.nameEntryKeyLatch = false;
       return;
     case Edit::Finish:
+      game.keyLatch[Key::Enter] = true;
       finishName();
       return;
     case Edit::Append:
@@ -114,6 +120,7 @@ void editPlayerName() {
   }
   game.nameEntryLastKey = action.key;
   game.nameEntryKeyLatch = true;
+  game.keyLatch[action.key] = true;
 }
 
 void concludeGame() {

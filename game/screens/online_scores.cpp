@@ -9,6 +9,7 @@
 #include "game/game_context.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog.h"
+#include "game/ui/key_latch.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
 #include "game/web_pages.h"
@@ -131,7 +132,17 @@ void drawOnlineScores() {
   drawLowerPictures();
 }
 
+FocusList onlineScoresFocus() {
+  static const FocusItem kItems[] = {focusOn(kBackButton.button), framedFocus(kWebPageButton)};
+  return focusList(kItems);
+}
+
 void onlineScoresInput(int x, int y) {
+  // Escape closes the screen as Back does.
+  if (takeKeyPress(Key::Escape)) {
+    game.screenState = ModeSelect;
+    return;
+  }
   // Neither button waits for, stops or resets an exchange still running.
   switch (updateButton(kBackButton, x, y)) {
     case ButtonEvent::Pressed:

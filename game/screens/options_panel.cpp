@@ -6,6 +6,7 @@
 #include "game/settings_file.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog.h"
+#include "game/ui/key_latch.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
 #include "media/text/truetype_text.h"
@@ -111,7 +112,22 @@ void playButtonsInput(int x, int y) {
   }
 }
 
+const FocusItem kSettingsFocus[] = {
+    framedFocus(kFullScreenBox),       framedFocus(kSoundIcon),
+    {kSoundBar, false, 1, kSoundIcon}, framedFocus(kMusicIcon),
+    {kMusicBar, false, 2, kMusicIcon},
+};
+const FocusItem kTitlePanelFocus[] = {kSettingsFocus[0], kSettingsFocus[1], kSettingsFocus[2],
+                                      kSettingsFocus[3], kSettingsFocus[4], focusOn(kClose.button)};
+const FocusItem kPlayPanelFocus[] = {
+    kSettingsFocus[0], kSettingsFocus[1],       kSettingsFocus[2],    kSettingsFocus[3],
+    kSettingsFocus[4], focusOn(kResume.button), focusOn(kQuit.button)};
+
 }  // namespace
+
+FocusList optionsPanelFocus() {
+  return game.screenState == TitleMenu ? focusList(kTitlePanelFocus) : focusList(kPlayPanelFocus);
+}
 
 void drawOptionsPanel() {
   drawDimmedPanel();
@@ -139,6 +155,13 @@ void drawOptionsPanel() {
 }
 
 void optionsPanelInput(int x, int y) {
+  // Escape is the way back: Close over the title, Resume over the play screen.
+  if (takeKeyPress(Key::Escape)) {
+    closePanel();
+    if (game.screenState == TitleMenu) game.titlePage = 0;
+    playClickSound();
+    return;
+  }
   settingsInput(x, y);
   if (game.screenState == TitleMenu) {
     titleButtonsInput(x, y);

@@ -11,6 +11,7 @@
 #include "game/screens/name_entry.h"
 #include "game/screens/options_panel.h"
 #include "game/ui/button.h"
+#include "game/ui/key_latch.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
 #include "media/input/input.h"
@@ -122,6 +123,15 @@ void pressOnBoard(int x, int y) {
 
 }  // namespace
 
+FocusList playFocus() {
+  if (game.optionsOpen) return optionsPanelFocus();
+  if (game.confirmQuit) return confirmDialogFocus();
+  if (game.puzzle.levelOver) return {};  // Enter or Space continues; the board is not in play
+  static const FocusItem kItems[] = {framedFocus(kUndoButton), framedFocus(kOptionsTab)};
+  static const FocusItem kTabOnly[] = {framedFocus(kOptionsTab)};
+  return game.puzzle.undoAvailable ? focusList(kItems) : focusList(kTabOnly);
+}
+
 void drawPlayScreen() {
   blitSprite(sheet::kOptionsTab, 980, 5);
   drawBoardFrame();
@@ -153,14 +163,21 @@ void playInput(int x, int y) {
     editPlayerName();
     if (game.screenState != Playing) return;  // the name was entered
   }
-  // Escape opens the options panel during play (again, if it is open already).
-  if (isKeyDown(Key::Escape)) game.optionsOpen = true;
+  // A fresh press of Escape opens the options panel; over the panel it resumes and over the
+  // quit question it answers No, both handled by those dialogs.
+  if (!game.optionsOpen && !game.confirmQuit && takeKeyPress(Key::Escape)) game.optionsOpen = true;
   if (game.optionsOpen) {
     optionsPanelInput(x, y);
     return;
   }
   if (game.confirmQuit) {
     confirmDialogInput(x, y);
+    return;
+  }
+  // Enter or Space continues from a level-end or game-over panel as a click does.
+  if (game.puzzle.levelOver && !game.puzzle.nameEntryActive &&
+      (takeKeyPress(Key::Enter) || takeKeyPress(Key::Space))) {
+    continueAfterLevelEnd();
     return;
   }
   if (!isPressed()) return;

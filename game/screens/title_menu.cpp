@@ -8,6 +8,7 @@
 #include "game/screens/intro.h"
 #include "game/screens/options_panel.h"
 #include "game/ui/button.h"
+#include "game/ui/key_latch.h"
 #include "game/ui/sprite_blit.h"
 #include "game/ui/sprite_text.h"
 #include "game/web_pages.h"
@@ -197,6 +198,24 @@ bool modeArrowInput(int x, int y) {
 
 }  // namespace
 
+FocusList titleMenuFocus() {
+  if (game.screenState != TitleMenu) return {};
+  if (game.optionsOpen) return optionsPanelFocus();
+  static const FocusItem kMain[] = {
+      focusOn(kColumn[0]), focusOn(kColumn[1]), focusOn(kColumn[2]),       focusOn(kColumn[3]),
+      focusOn(kColumn[4]), focusOn(kColumn[5]), framedFocus(kHomePageLink)};
+  static const FocusItem kHighScores[] = {kMain[0],
+                                          kMain[1],
+                                          kMain[2],
+                                          kMain[3],
+                                          kMain[4],
+                                          kMain[5],
+                                          kMain[6],
+                                          framedFocus(kPreviousModeArrow),
+                                          framedFocus(kNextModeArrow)};
+  return game.titlePage == kHighScorePage ? focusList(kHighScores) : focusList(kMain);
+}
+
 void drawTitleButton(int k, bool open) {
   blitSprite(open ? sheet::kButtonOpen : sheet::kButton, 120, 280 + 60 * k);
   blitSprite(sheet::kTitleLabels[k], kLabelSpots[k].x, kLabelSpots[k].y);
@@ -234,6 +253,13 @@ void titleMenuInput(int x, int y) {
   if (game.optionsOpen) {
     optionsPanelInput(x, y);
     return;
+  }
+  // Escape closes an open page (High Scores, How To Play, Credits); the main page ignores it.
+  if (game.screenState == TitleMenu && takeKeyPress(Key::Escape) && game.titlePage != kMainPage &&
+      game.titlePage != kPlayPage && game.titlePage != kQuitPage) {
+    game.titlePage = kMainPage;
+    game.lastTitlePage = kMainPage;  // closed quietly, without the column's bloop
+    game.panelZoom = 1.0f;
   }
   if (x >= kColumnLeft && x <= kColumnRight) {
     columnInput(x, y);

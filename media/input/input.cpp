@@ -239,14 +239,30 @@ void waitKeyRelease(KeyId id) {
   source->settleKey(id);
 }
 
+namespace {
+struct PointerOverride {
+  bool on = false;
+  int x = 0;
+  int y = 0;
+  bool down = false;
+} pointerOverride;
+}  // namespace
+
+void overridePointer(int x, int y, bool down) {
+  pointerOverride = {true, x, y, down};
+}
+void clearPointerOverride() {
+  pointerOverride.on = false;
+}
+
 int getMouseX() {
-  return source->pointerX();
+  return pointerOverride.on ? pointerOverride.x : source->pointerX();
 }
 int getMouseY() {
-  return source->pointerY();
+  return pointerOverride.on ? pointerOverride.y : source->pointerY();
 }
 bool isMouseButtonDown() {
-  return source->leftButtonDown();
+  return pointerOverride.on ? pointerOverride.down : source->leftButtonDown();
 }
 
 void showCursor() {

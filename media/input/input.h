@@ -57,6 +57,10 @@ bool isKeyDown(KeyId id);
 // Waits until the key is let go (read as it is, not from the sample); the key then reads as up
 // and presses of it made meanwhile are dropped, so a held chord acts once.
 void waitKeyRelease(KeyId id);
+// Stands in for the pointer until cleared: the pointer reads (x, y) and the left button `down`.
+// The keyboard focus presses a control through it exactly as the pointer would.
+void overridePointer(int x, int y, bool down);
+void clearPointerOverride();
 int getMouseX();
 int getMouseY();
 bool isMouseButtonDown();

@@ -86,6 +86,8 @@ TEST(CommandLine, EarlyActionsExitWithTheirStatus) {
   for (const char* option :
        {"--windowed", "--reduced-motion", "--score-server HOST:PORT", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
+  for (const char* key : {"Tab, Shift+Tab, arrows", "Enter, Space", "Escape", "gamepad"})
+    EXPECT_NE(help.find(key), std::string::npos) << key;
 
   testing::internal::CaptureStdout();
   EXPECT_EQ(applyCommandLine(parse({"--version"})), 0);

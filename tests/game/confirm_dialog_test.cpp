@@ -97,6 +97,30 @@ TEST_F(ConfirmDialogTest, QuitNoGoesOnAndAHeldPressActsOnce) {
   EXPECT_EQ(std::string(game.musicTrack), "theme.ogg");
 }
 
+TEST_F(ConfirmDialogTest, EscapeAnswersNoToEitherQuestionOncePerPress) {
+  startGameFromModeSelect(driver, 1);
+  askToQuit();
+  sounds.sounds.clear();
+  driver.key(Key::Escape, true);
+  driver.frames(4);  // held: No, and not the options panel after it
+  EXPECT_FALSE(game.confirmQuit);
+  EXPECT_FALSE(game.optionsOpen);
+  EXPECT_EQ(game.screenState, Playing);
+  EXPECT_EQ(sounds.count(RuleSound::GroupSelect), 1);
+  driver.key(Key::Escape, false);
+  driver.frame();
+
+  // Back to the title by Yes, then a game over that asks for the upload.
+  askToQuit();
+  driver.clickAt(400, 430);
+  askToUpload();
+  driver.key(Key::Escape, true);
+  driver.frame();
+  EXPECT_FALSE(game.askUpload);
+  EXPECT_EQ(game.screenState, ModeSelect);
+  EXPECT_TRUE(submittedFields().empty());
+}
+
 TEST_F(ConfirmDialogTest, QuitFromTheNameEntryLeavesNoNameEntryForTheNextGame) {
   reachGameOver(driver, 1, 300000);
   driver.clickAt(500, 500);
@@ -221,7 +245,7 @@ TEST_F(ConfirmDialogTest, NameInTheBoxIsEditedAndEnterSends) {
   EXPECT_EQ(programFile(driver, "player.raw"), std::string("ZOY\0\0\0\0\0\0\0\0\0\0\0\0", 15));
 }
 
-TEST_F(ConfirmDialogTest, EnterStillHeldFromTheNameEntrySendsAsSoonAsTheQuestionOpens) {
+TEST_F(ConfirmDialogTest, EnterHeldFromTheNameEntrySendsOnlyOnItsNextPress) {
   reachGameOver(driver, 1, 300000);
   driver.clickAt(500, 500);
   ASSERT_TRUE(game.puzzle.nameEntryActive);
@@ -231,6 +255,13 @@ TEST_F(ConfirmDialogTest, EnterStillHeldFromTheNameEntrySendsAsSoonAsTheQuestion
   driver.frames(3);
   EXPECT_EQ(game.screenState, HighScores);  // Enter alone does nothing on the table
   driver.clickAt(500, 500);
+  ASSERT_TRUE(game.askUpload);
+  driver.frames(3);  // still held from the name entry: the question waits
+  EXPECT_TRUE(game.askUpload);
+  driver.key(Key::Enter, false);
+  driver.frame();
+  driver.key(Key::Enter, true);
+  driver.frame();
   EXPECT_EQ(game.screenState, OnlineScores);
   EXPECT_EQ(submittedFields()["arg"], "ANONYMOUS");
   EXPECT_EQ(submittedFields()["int"], "300000");

@@ -78,13 +78,19 @@ TEST_F(FrameLoopTest, NewGameStateSetsUpAndMovesToPlayOnTheNextFrame) {
   EXPECT_EQ(game.puzzle.level, 1);
 }
 
-TEST_F(FrameLoopTest, EscapeOpensOptionsOnlyDuringPlay) {
+TEST_F(FrameLoopTest, EscapeOpensOptionsOnlyDuringPlayAndOnlyOnAFreshPress) {
   driver.frame();
   game.screenState = TitleMenu;
   driver.key(Key::Escape, true);
   driver.frame();
   EXPECT_FALSE(game.optionsOpen);
+  // Still held when play begins: the press belongs to the title and does nothing in play.
   game.screenState = Playing;
+  driver.frames(3);
+  EXPECT_FALSE(game.optionsOpen);
+  driver.key(Key::Escape, false);
+  driver.frame();
+  driver.key(Key::Escape, true);
   driver.frame();
   EXPECT_TRUE(game.optionsOpen);
 }

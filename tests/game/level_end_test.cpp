@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "game/catalogue/sprite_catalogue.h"
@@ -87,6 +88,50 @@ TEST_F(LevelEndTest, TooManyBlocksLeftIsAGameOverWithTheFinalScore) {
   driver.clickAt(512, 745);
   EXPECT_EQ(soundsOf(RuleSound::ShiftTiles), 1);
   EXPECT_NE(game.screenState, Playing);
+}
+
+}  // namespace
+
+namespace {
+
+// Enter or Space continues a level-end panel once per press; held into the name entry that a
+// qualifying game over opens, the key neither types nor submits.
+TEST(LevelEndKeys, EnterOrSpaceContinuesOnceAndTypesNothingIntoTheNameEntry) {
+  for (const KeyId key : {Key::Enter, Key::Space}) {
+    SCOPED_TRACE(key);
+    GameDriver driver;
+    ASSERT_TRUE(driver.started()) << driver.startError();
+    driver.pointAt(1010, 760);
+    startGameDirectly(driver, 1);
+    putBoard({"..........", "..........", "..........", "..........", "..........", "..........",
+              "..........", "..........", "..........", "....1.2..."});
+    driver.frame();
+    ASSERT_TRUE(game.puzzle.levelOver);
+    ASSERT_FALSE(game.puzzle.gameOver);
+    driver.key(key, true);
+    driver.frames(5);
+    EXPECT_EQ(game.puzzle.level, 2);  // once, however long it is held
+    EXPECT_FALSE(game.puzzle.levelOver);
+    driver.key(key, false);
+    driver.frame();
+
+    std::memset(game.playerName, 0, sizeof game.playerName);
+    leaveNoMove(game.board);
+    game.puzzle.score = 900000;
+    game.puzzle.levelOver = false;
+    driver.frame();
+    ASSERT_TRUE(game.puzzle.gameOver);
+    driver.key(key, true);
+    driver.frames(5);
+    EXPECT_TRUE(game.puzzle.nameEntryActive);
+    EXPECT_EQ(game.screenState, Playing);
+    EXPECT_STREQ(game.playerName, "");
+    driver.key(key, false);
+    driver.frame();
+    driver.key(Key::Enter, true);
+    driver.frame();
+    EXPECT_EQ(game.screenState, HighScores);
+  }
 }
 
 }  // namespace

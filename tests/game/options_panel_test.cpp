@@ -39,17 +39,42 @@ class OptionsPanelTest : public ::testing::Test {
   SoundLog sounds;
 };
 
-TEST_F(OptionsPanelTest, EscapeOpensThePanelAndKeepsItOpen) {
+TEST_F(OptionsPanelTest, EscapeOpensThePanelOncePerPressAndTheNextPressResumes) {
   EXPECT_FALSE(game.optionsOpen);
   driver.key(Key::Escape, true);
   for (int i = 0; i < 5; ++i) {
     driver.frame();
-    EXPECT_TRUE(game.optionsOpen) << i;
+    EXPECT_TRUE(game.optionsOpen) << i;  // held: the panel stays open, not closed again
   }
   driver.key(Key::Escape, false);
   driver.frames(3);
   EXPECT_TRUE(game.optionsOpen);
+  EXPECT_EQ(sounds.count(RuleSound::GroupSelect), 0);
+
+  driver.key(Key::Escape, true);
+  for (int i = 0; i < 5; ++i) {
+    driver.frame();
+    EXPECT_FALSE(game.optionsOpen) << i;  // resumed, and held it does not open again
+  }
+  EXPECT_EQ(sounds.count(RuleSound::GroupSelect), 1);  // the click of Resume
   EXPECT_EQ(game.screenState, Playing);
+  driver.key(Key::Escape, false);
+  driver.frame();
+  driver.key(Key::Escape, true);
+  driver.frame();
+  EXPECT_TRUE(game.optionsOpen);
+}
+
+TEST_F(OptionsPanelTest, EscapeClosesThePanelOverTheTitleAsCloseDoes) {
+  game.screenState = TitleMenu;
+  game.titlePage = 4;
+  game.optionsOpen = true;
+  driver.frame();
+  driver.key(Key::Escape, true);
+  driver.frames(3);
+  EXPECT_FALSE(game.optionsOpen);
+  EXPECT_EQ(game.titlePage, 0);
+  EXPECT_EQ(game.screenState, TitleMenu);
 }
 
 struct SettingPress {

@@ -1,0 +1,108 @@
+// The keyboard focus: every screen's controls in reading order, shown by the first key, moved
+// by Tab and the arrows, pressed by Enter or Space as a click would, hidden by the pointer.
+#include <gtest/gtest.h>
+
+#include "game/game_context.h"
+#include "tests/support/game_driver.h"
+#include "tests/support/play_flow.h"
+
+namespace {
+
+void tap(GameDriver& driver, KeyId key) {
+  driver.key(key, true);
+  driver.frame();
+  driver.key(key, false);
+  driver.frame();
+}
+
+struct FocusCase {
+  const char* view;
+  int state;
+  int titlePage;
+  bool optionsOpen;
+  bool confirmQuit;
+  bool askUpload;
+  int controls;
+};
+
+const FocusCase kCases[] = {
+    {"title main page", TitleMenu, 0, false, false, false, 7},
+    {"title high scores page", TitleMenu, 2, false, false, false, 9},
+    {"title options panel", TitleMenu, 4, true, false, false, 6},
+    {"mode select", ModeSelect, 0, false, false, false, 4},
+    {"play, no undo yet", Playing, 0, false, false, false, 1},
+    {"play options panel", Playing, 0, true, false, false, 7},
+    {"play quit question", Playing, 0, false, true, false, 2},
+    {"upload question", HighScores, 0, false, false, true, 2},
+    {"online scores", OnlineScores, 0, false, false, false, 2},
+    {"exit screen", ExitScreen, 0, false, false, false, 2},
+};
+
+TEST(KeyboardFocus, EveryViewShowsItsControlsInACycle) {
+  GameDriver driver;
+  ASSERT_TRUE(driver.started()) << driver.startError();
+  keepSubmissionsOffline();
+  startGameDirectly(driver, 1);
+  driver.pointAt(1010, 760);
+  for (const FocusCase& c : kCases) {
+    SCOPED_TRACE(c.view);
+    game.screenState = c.state;
+    game.titlePage = c.titlePage;
+    game.lastTitlePage = c.titlePage;
+    game.optionsOpen = c.optionsOpen;
+    game.confirmQuit = c.confirmQuit;
+    game.askUpload = c.askUpload;
+    game.focusShown = false;
+    driver.frame();
+    tap(driver, Key::Tab);  // shows the focus on the first control without moving it
+    EXPECT_TRUE(game.focusShown);
+    EXPECT_EQ(game.focusIndex, 0);
+    for (int i = 1; i < c.controls; ++i) tap(driver, Key::Down);
+    EXPECT_EQ(game.focusIndex, c.controls - 1);
+    tap(driver, Key::Tab);
+    EXPECT_EQ(game.focusIndex, 0);  // round to the first
+    driver.key(Key::LeftShift, true);
+    tap(driver, Key::Tab);
+    driver.key(Key::LeftShift, false);
+    EXPECT_EQ(game.focusIndex, c.controls - 1);
+    EXPECT_EQ(game.screenState, c.state);  // moving presses nothing
+    driver.pointAt(1000, 750);
+    driver.frame();
+    EXPECT_FALSE(game.focusShown);  // the pointer moved
+    driver.pointAt(1010, 760);
+    driver.frame();
+  }
+}
+
+TEST(KeyboardFocus, EnterPressesTheFocusedControlAndArrowsStepAVolumeBar) {
+  GameDriver driver;
+  ASSERT_TRUE(driver.started()) << driver.startError();
+  driver.pointAt(1010, 760);
+  game.screenState = TitleMenu;
+  driver.frame();
+  tap(driver, Key::Down);  // shows the focus on Play
+  EXPECT_TRUE(game.hoverSparkles);
+  tap(driver, Key::Enter);
+  EXPECT_NE(game.screenState, TitleMenu);  // Play zooms out to mode select
+
+  game.screenState = TitleMenu;
+  game.titlePage = 4;
+  game.optionsOpen = true;
+  game.soundVolume = 50;
+  game.focusShown = false;
+  driver.frame();
+  tap(driver, Key::Tab);
+  tap(driver, Key::Tab);
+  tap(driver, Key::Tab);  // full screen, sound icon, sound bar
+  tap(driver, Key::Right);
+  EXPECT_EQ(game.soundVolume, 60);
+  for (int i = 0; i < 7; ++i) tap(driver, Key::Left);
+  EXPECT_EQ(game.soundVolume, 0);  // the last step mutes, as the speaker does
+  tap(driver, Key::Right);
+  EXPECT_EQ(game.soundVolume, 10);
+  EXPECT_EQ(game.focusIndex, 2);
+  tap(driver, Key::Escape);
+  EXPECT_FALSE(game.optionsOpen);
+}
+
+}  // namespace
