@@ -24,6 +24,7 @@
 #include "tests/server/recorded_game.h"
 #include "tests/server/redis_fixture.h"
 #include "tests/server/running_server.h"
+#include "tests/server/served_store.h"
 #include "tests/server/server_fixture.h"
 
 namespace {
@@ -98,14 +99,11 @@ class DailyTablesTest : public TempFolderTest, public ::testing::WithParamInterf
     limits.submissionsPerMinute = 0;
     VerificationSettings checks;
     checks.clock = [this] { return now_.load(); };
-    server_ = std::make_unique<ScoreServer>(*store_, limits, checks);
-    port_ = server_->bind("127.0.0.1", 0);
+    server_ = std::make_unique<ServedStore>(*store_, limits, checks);
+    port_ = server_->port();
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_->run(); });
   }
   void TearDown() override {
-    if (server_) server_->stop();
-    if (thread_.joinable()) thread_.join();
     server_.reset();
     store_.reset();
     TempFolderTest::TearDown();
@@ -117,9 +115,8 @@ class DailyTablesTest : public TempFolderTest, public ::testing::WithParamInterf
   static RedisProcess* redis_;
   std::atomic<int64_t> now_{kTodayEvening};
   std::unique_ptr<ScoreStore> store_;
-  std::unique_ptr<ScoreServer> server_;
+  std::unique_ptr<ServedStore> server_;
   int port_ = 0;
-  std::thread thread_;
 };
 RedisProcess* DailyTablesTest::redis_ = nullptr;
 

@@ -12,6 +12,7 @@
 #include "server/score_server.h"
 #include "server/sqlite_score_store.h"
 #include "server_fixture.h"
+#include "tests/server/served_store.h"
 
 namespace {
 
@@ -46,14 +47,11 @@ class ScoreServerTest : public TempFolderTest {
     limits.submissionsPerMinute = 0;  // these tests send many scores from one address
     VerificationSettings checks;
     checks.allowUnverified = true;  // and send them without game records
-    server_ = std::make_unique<ScoreServer>(*store_, limits, checks);
-    port_ = server_->bind("127.0.0.1", 0);
+    server_ = std::make_unique<ServedStore>(*store_, limits, checks);
+    port_ = server_->port();
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_->run(); });
   }
   void TearDown() override {
-    server_->stop();
-    thread_.join();
     server_.reset();
     store_.reset();
     TempFolderTest::TearDown();
@@ -67,9 +65,8 @@ class ScoreServerTest : public TempFolderTest {
   }
 
   std::unique_ptr<SqliteScoreStore> store_;
-  std::unique_ptr<ScoreServer> server_;
+  std::unique_ptr<ServedStore> server_;
   int port_ = 0;
-  std::thread thread_;
 };
 
 TEST_F(ScoreServerTest, ValidSubmissionIsStoredAndAnswered) {

@@ -16,6 +16,7 @@
 #include "server/sqlite_score_store.h"
 #include "server/store_health.h"
 #include "server_fixture.h"
+#include "tests/server/served_store.h"
 #include "sync_log_vfs.h"
 
 namespace {
@@ -46,17 +47,12 @@ class SickStoreTest : public TempFolderTest {
     limits.submissionsPerMinute = 0;
     VerificationSettings checks;
     checks.allowUnverified = true;  // the scores here are sent without game records
-    server_ = std::make_unique<ScoreServer>(store, limits, checks);
-    port_ = server_->bind("127.0.0.1", 0);
+    server_ = std::make_unique<ServedStore>(store, limits, checks);
+    port_ = server_->port();
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_->run(); });
   }
   void TearDown() override {
-    if (server_) {
-      server_->stop();
-      thread_.join();
-      server_.reset();
-    }
+    server_.reset();
     TempFolderTest::TearDown();
   }
   httplib::Client client() {
@@ -69,9 +65,8 @@ class SickStoreTest : public TempFolderTest {
     return c.Post("/backend/backend.php", bodyFor(name, score), "text/plain");
   }
 
-  std::unique_ptr<ScoreServer> server_;
+  std::unique_ptr<ServedStore> server_;
   int port_ = 0;
-  std::thread thread_;
 };
 
 TEST_F(SickStoreTest, EveryAcknowledgedScoreIsSyncedBeforeItsAnswer) {
@@ -91,8 +86,6 @@ TEST_F(SickStoreTest, EveryAcknowledgedScoreIsSyncedBeforeItsAnswer) {
     EXPECT_GT(disk.logSyncs(), syncsBefore) << i;
     EXPECT_EQ(disk.unsyncedLogWrites(), 0) << i;
   }
-  server_->stop();
-  thread_.join();
   server_.reset();
   EXPECT_EQ(store.count(1), 20);
 }

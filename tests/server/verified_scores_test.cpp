@@ -21,6 +21,7 @@
 #include "tests/server/recorded_game.h"
 #include "tests/server/redis_fixture.h"
 #include "tests/server/running_server.h"
+#include "tests/server/served_store.h"
 #include "tests/server/server_fixture.h"
 #include "tests/server/test_gate.h"
 
@@ -111,14 +112,11 @@ class VerifiedScoresTest : public TempFolderTest,
     limits.submissionsPerMinute = 0;  // these tests send many scores from one address
     VerificationSettings checks;
     checks.clock = [] { return kNow; };
-    server_ = std::make_unique<ScoreServer>(*store_, limits, checks);
-    port_ = server_->bind("127.0.0.1", 0);
+    server_ = std::make_unique<ServedStore>(*store_, limits, checks);
+    port_ = server_->port();
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_->run(); });
   }
   void TearDown() override {
-    if (server_) server_->stop();
-    if (thread_.joinable()) thread_.join();
     server_.reset();
     store_.reset();
     TempFolderTest::TearDown();
@@ -127,9 +125,8 @@ class VerifiedScoresTest : public TempFolderTest,
 
   static RedisProcess* redis_;
   std::unique_ptr<ScoreStore> store_;
-  std::unique_ptr<ScoreServer> server_;
+  std::unique_ptr<ServedStore> server_;
   int port_ = 0;
-  std::thread thread_;
 };
 RedisProcess* VerifiedScoresTest::redis_ = nullptr;
 
