@@ -77,6 +77,21 @@ int statusOfExchange(int fd, const std::string& request) {
   return reply.compare(0, 5, "HTTP/") == 0 && reply.size() > 12 ? std::atoi(reply.c_str() + 9) : 0;
 }
 
+// Asks for /health on `fd` and reads its whole answer, leaving the connection open.
+bool answeredKeepingOpen(int fd) {
+  if (fd < 0) return false;
+  const std::string request = "GET /health HTTP/1.1\r\nHost: test\r\n\r\n";
+  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string reply;
+  char buffer[4096];
+  ssize_t n = 0;
+  while (reply.find("\r\n\r\nok\n") == std::string::npos &&
+         (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) {
+    reply.append(buffer, static_cast<size_t>(n));
+  }
+  return reply.compare(0, 12, "HTTP/1.1 200") == 0;
+}
+
 std::string submission(const std::string& forwardedFor = "") {
   static int sent = 0;
   const std::string body = "data=" + encipherPayload("gid=tessellix&dif=1&lvl=3&arg=PLAYER&int=" +
@@ -129,9 +144,15 @@ TEST_F(ClientBudgetTest, ATrustedProxyIsNotHeldToTheConnectionsOfOneClient) {
   RunningServer server(dbPath(), {"--trusted-proxy", "127.0.0.2", "--max-per-address", "2",
                                   "--request-deadline", "30", "--quiet"});
   ASSERT_GT(server.port(), 0);
+  // Connections that the server has surely taken in (a connect alone may still wait in the
+  // listen queue): each has one request answered and then stays open, idle.
   const auto openIdle = [&](const std::string& from, int count) {
     std::vector<int> open;
-    for (int i = 0; i < count; ++i) open.push_back(connectFrom(from, "127.0.0.1", server.port()));
+    for (int i = 0; i < count; ++i) {
+      const int fd = connectFrom(from, "127.0.0.1", server.port());
+      EXPECT_TRUE(answeredKeepingOpen(fd)) << from;
+      open.push_back(fd);
+    }
     return open;
   };
   const std::vector<int> proxy = openIdle("127.0.0.2", 6);
