@@ -50,12 +50,7 @@ TEST(EscapeKeys, EveryViewGoesBackOnceAndAHeldEscapeDoesNothingMore) {
   driver.pointAt(1010, 760);
   for (const EscapeCase& c : kCases) {
     SCOPED_TRACE(c.view);
-    game.screenState = c.state;
-    game.titlePage = c.titlePage;
-    game.lastTitlePage = c.titlePage;
-    game.optionsOpen = c.optionsOpen;
-    game.confirmQuit = c.confirmQuit;
-    game.askUpload = c.askUpload;
+    showView(c.state, c.titlePage, c.optionsOpen, c.confirmQuit, c.askUpload);
     driver.frame();
     driver.key(Key::Escape, true);
     driver.frame();

@@ -46,12 +46,7 @@ TEST(KeyboardFocus, EveryViewShowsItsControlsInACycle) {
   driver.pointAt(1010, 760);
   for (const FocusCase& c : kCases) {
     SCOPED_TRACE(c.view);
-    game.screenState = c.state;
-    game.titlePage = c.titlePage;
-    game.lastTitlePage = c.titlePage;
-    game.optionsOpen = c.optionsOpen;
-    game.confirmQuit = c.confirmQuit;
-    game.askUpload = c.askUpload;
+    showView(c.state, c.titlePage, c.optionsOpen, c.confirmQuit, c.askUpload);
     game.focusShown = false;
     driver.frame();
     tap(driver, Key::Tab);  // shows the focus on the first control without moving it

@@ -31,6 +31,18 @@ inline void startGameFromModeSelect(GameDriver& driver, int mode) {
   driver.clickAt(kPanelX[mode - 1], 400);  // press: NewGame; release frame: set-up, then play
 }
 
+// Puts the game straight on a screen state with its title page and overlays as given, for the
+// tests that go over every view in a table.
+inline void showView(int state, int titlePage, bool optionsOpen, bool confirmQuit,
+                     bool askUpload) {
+  game.screenState = state;
+  game.titlePage = titlePage;
+  game.lastTitlePage = titlePage;
+  game.optionsOpen = optionsOpen;
+  game.confirmQuit = confirmQuit;
+  game.askUpload = askUpload;
+}
+
 // Starts a game of `mode` the short way, straight into the new-game state, and runs the frame
 // that sets it up; returns on the first frame of play (the music is not switched).
 inline void startGameDirectly(GameDriver& driver, int mode) {
