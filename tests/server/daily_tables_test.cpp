@@ -21,6 +21,7 @@
 #include "server/redis_score_store.h"
 #include "server/score_server.h"
 #include "server/sqlite_score_store.h"
+#include "tests/server/both_stores_fixture.h"
 #include "tests/server/recorded_game.h"
 #include "tests/server/redis_fixture.h"
 #include "tests/server/running_server.h"
@@ -77,24 +78,14 @@ Answer post(int port, const std::string& body) {
 }
 
 // The server in-process on a store of each kind; the server's and the store's clock is now_.
-class DailyTablesTest : public TempFolderTest, public ::testing::WithParamInterface<std::string> {
+class DailyTablesTest : public BothStoresTest {
  protected:
-  static void SetUpTestSuite() { redis_ = new RedisProcess(); }
-  static void TearDownTestSuite() {
-    delete redis_;
-    redis_ = nullptr;
-  }
   void SetUp() override {
-    TempFolderTest::SetUp();
-    const ScoreStore::Clock clock = [this] {
+    BothStoresTest::SetUp();
+    if (HasFatalFailure()) return;
+    store_ = open([this] {
       return std::chrono::system_clock::time_point(std::chrono::seconds(now_.load()));
-    };
-    if (GetParam() == "redis") {
-      ASSERT_EQ(redis_->command("FLUSHALL"), "OK");
-      store_ = std::make_unique<RedisScoreStore>(*parseRedisAddress(redis_->url()), clock);
-    } else {
-      store_ = std::make_unique<SqliteScoreStore>(dbPath(), clock);
-    }
+    });
     ServerLimits limits;
     limits.submissionsPerMinute = 0;
     VerificationSettings checks;
@@ -112,13 +103,11 @@ class DailyTablesTest : public TempFolderTest, public ::testing::WithParamInterf
     return post(port_, bodyFor(game, game.text, name));
   }
 
-  static RedisProcess* redis_;
   std::atomic<int64_t> now_{kTodayEvening};
   std::unique_ptr<ScoreStore> store_;
   std::unique_ptr<ServedStore> server_;
   int port_ = 0;
 };
-RedisProcess* DailyTablesTest::redis_ = nullptr;
 
 TEST_P(DailyTablesTest, ADailyGameIsRankedInItsDatesTableOfItsModeAndNotInTheWeeklyList) {
   const RecordedGame game = playDailyGame(2, kToday);

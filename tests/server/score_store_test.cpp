@@ -12,6 +12,7 @@
 
 #include "server/redis_score_store.h"
 #include "server/sqlite_score_store.h"
+#include "tests/server/both_stores_fixture.h"
 #include "tests/server/redis_fixture.h"
 #include "tests/server/server_fixture.h"
 
@@ -20,29 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Each test opens its store afresh: an SQLite file in its own folder, or an emptied Redis.
-class ScoreStoreTest : public TempFolderTest, public ::testing::WithParamInterface<std::string> {
- protected:
-  static void SetUpTestSuite() { redis_ = new RedisProcess(); }
-  static void TearDownTestSuite() {
-    delete redis_;
-    redis_ = nullptr;
-  }
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    if (GetParam() == "redis") {
-      ASSERT_EQ(redis_->command("FLUSHALL"), "OK");
-    }
-  }
-
-  // A store on the same data as every other this test opens (as a restarted server would).
-  std::unique_ptr<ScoreStore> open(ScoreStore::Clock clock = std::chrono::system_clock::now) {
-    if (GetParam() == "sqlite") return std::make_unique<SqliteScoreStore>(dbPath(), clock);
-    return std::make_unique<RedisScoreStore>(*parseRedisAddress(redis_->url()), clock);
-  }
-
-  static RedisProcess* redis_;
-};
-RedisProcess* ScoreStoreTest::redis_ = nullptr;
+class ScoreStoreTest : public BothStoresTest {};
 
 Submission game(int mode, uint32_t score, const std::string& name = "P", int level = 3) {
   return Submission{mode, level, score, name};

@@ -18,6 +18,7 @@
 #include "server/request_handler.h"
 #include "server/score_server.h"
 #include "server/sqlite_score_store.h"
+#include "tests/server/both_stores_fixture.h"
 #include "tests/server/recorded_game.h"
 #include "tests/server/redis_fixture.h"
 #include "tests/server/running_server.h"
@@ -92,22 +93,12 @@ std::string changed(const RecordedGame& game, Change change) {
 
 // The server in-process on a store of each kind, its clock at kNow, scores checked as
 // installed.
-class VerifiedScoresTest : public TempFolderTest,
-                           public ::testing::WithParamInterface<std::string> {
+class VerifiedScoresTest : public BothStoresTest {
  protected:
-  static void SetUpTestSuite() { redis_ = new RedisProcess(); }
-  static void TearDownTestSuite() {
-    delete redis_;
-    redis_ = nullptr;
-  }
   void SetUp() override {
-    TempFolderTest::SetUp();
-    if (GetParam() == "redis") {
-      ASSERT_EQ(redis_->command("FLUSHALL"), "OK");
-      store_ = std::make_unique<RedisScoreStore>(*parseRedisAddress(redis_->url()));
-    } else {
-      store_ = std::make_unique<SqliteScoreStore>(dbPath());
-    }
+    BothStoresTest::SetUp();
+    if (HasFatalFailure()) return;
+    store_ = open();
     ServerLimits limits;
     limits.submissionsPerMinute = 0;  // these tests send many scores from one address
     VerificationSettings checks;
@@ -123,12 +114,10 @@ class VerifiedScoresTest : public TempFolderTest,
   }
   int64_t stored() { return store_->count(1) + store_->count(2) + store_->count(3); }
 
-  static RedisProcess* redis_;
   std::unique_ptr<ScoreStore> store_;
   std::unique_ptr<ServedStore> server_;
   int port_ = 0;
 };
-RedisProcess* VerifiedScoresTest::redis_ = nullptr;
 
 TEST_P(VerifiedScoresTest, TheTrueScoreOfABotGameOfEachModeIsRankedFirst) {
   for (int mode = 1; mode <= 3; ++mode) {
