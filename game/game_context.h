@@ -46,6 +46,13 @@ struct Sparkle {
   bool waiting = true;
 };
 
+// The board's keyboard cursor: the cell it is on, row by row from the top-left, which is also
+// the last cell pressed; -1 before any (it then starts on the bottom-left cell). The focus shows
+// it (game/ui/focus.h): it is the first control of the play screen.
+struct BoardCursor {
+  int32_t cell = -1;
+};
+
 // Everything the game knows, owned by the program's entry for the whole run. Screens talk to
 // each other only through these fields.
 struct GameContext {
@@ -165,6 +172,9 @@ struct GameContext {
 
   // Mode select: the panel the pointer rests on (0..2), or -1.
   int32_t hoveredModePanel = -1;
+
+  // Play: the board's keyboard cursor.
+  BoardCursor boardCursor;
 };
 
 extern GameContext game;

@@ -17,6 +17,7 @@ namespace {
 // The new-game state draws nothing: it sets the game up, and the next frame is play.
 void advanceNewGame() {
   setUpNewGame();
+  game.boardCursor = {};  // a new game's cursor starts on the bottom-left cell
   game.screenState = Playing;
 }
 

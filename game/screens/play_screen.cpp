@@ -114,11 +114,27 @@ int cellAt(int x, int y) {
 
 void pressOnBoard(int x, int y) {
   const int cell = cellAt(x, y);
+  // The keyboard cursor shows next on the cell pressed last.
+  if (cell >= 0) game.boardCursor.cell = cell;
   // An empty cell or a press beside the board leaves the latch clear: dragging onto a block
   // presses it.
   if (cell < 0 || game.board.cells[cell].colour == 0) return;
   game.clickLatch = true;
   recordBoardPress(pressBoardCell(game.board, game.puzzle, cell));
+}
+
+void undoLastRemoval() {
+  pressUndo(game.board, game.puzzle);
+  recordUndoPress();
+}
+
+// U, Backspace and Ctrl+Z, each once per press: the Undo button's keys.
+bool takeUndoKey() {
+  const bool control = isKeyDown(Key::LeftControl) || isKeyDown(Key::RightControl);
+  const bool u = takeKeyPress(Key::A + ('U' - 'A'));
+  const bool backspace = takeKeyPress(Key::Backspace);
+  const bool z = takeKeyPress(Key::Z);
+  return u || backspace || (z && control);
 }
 
 }  // namespace
@@ -127,9 +143,12 @@ FocusList playFocus() {
   if (game.optionsOpen) return optionsPanelFocus();
   if (game.confirmQuit) return confirmDialogFocus();
   if (game.puzzle.levelOver) return {};  // Enter or Space continues; the board is not in play
-  static const FocusItem kItems[] = {framedFocus(kUndoButton), framedFocus(kOptionsTab)};
-  static const FocusItem kTabOnly[] = {framedFocus(kOptionsTab)};
-  return game.puzzle.undoAvailable ? focusList(kItems) : focusList(kTabOnly);
+  // The board first: the arrows move its cursor over the cells, Tab reaches the buttons.
+  static const FocusItem kBoard =
+      gridFocus({kBoardLeft, kBoardTop, kBoardRight, kBoardBottom}, 10, 10, &game.boardCursor.cell);
+  static const FocusItem kItems[] = {kBoard, framedFocus(kUndoButton), framedFocus(kOptionsTab)};
+  static const FocusItem kNoUndo[] = {kBoard, framedFocus(kOptionsTab)};
+  return game.puzzle.undoAvailable ? focusList(kItems) : focusList(kNoUndo);
 }
 
 void drawPlayScreen() {
@@ -180,10 +199,14 @@ void playInput(int x, int y) {
     continueAfterLevelEnd();
     return;
   }
+  // The Undo keys; the name entry types U and Backspace, and no undo is left once a level ends.
+  if (!game.puzzle.levelOver && takeUndoKey()) {
+    if (game.puzzle.undoAvailable) undoLastRemoval();
+    return;
+  }
   if (!isPressed()) return;
   if (kUndoButton.contains(x, y) && game.puzzle.undoAvailable) {
-    pressUndo(game.board, game.puzzle);
-    recordUndoPress();
+    undoLastRemoval();
     game.clickLatch = true;
   } else if (game.puzzle.levelOver) {
     continueAfterLevelEnd();

@@ -33,6 +33,59 @@ void volumePressPoint(const FocusItem& item, int volume, int& x, int& y) {
   y = (item.area.y1 + item.area.y2) / 2;
 }
 
+// The list's grid, or -1 when it has none.
+int gridIndex(FocusList list) {
+  for (int i = 0; i < list.count; ++i) {
+    if (list.items[i].columns > 0 && list.items[i].rows > 0 && list.items[i].cell != nullptr) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// The grid's focused cell. The board fills from the bottom-left, so the focus starts there.
+int gridCell(const FocusItem& grid) {
+  const int cell = *grid.cell;
+  if (cell < 0 || cell >= grid.columns * grid.rows) return (grid.rows - 1) * grid.columns;
+  return cell;
+}
+
+ScreenArea cellArea(const FocusItem& grid, int cell) {
+  const int width = (grid.area.x2 - grid.area.x1 + 1) / grid.columns;
+  const int height = (grid.area.y2 - grid.area.y1 + 1) / grid.rows;
+  const int x1 = grid.area.x1 + (cell % grid.columns) * width;
+  const int y1 = grid.area.y1 + (cell / grid.columns) * height;
+  return {x1, y1, x1 + width - 1, y1 + height - 1};
+}
+
+int clampTo(int value, int low, int high) {
+  return value < low ? low : (value > high ? high : value);
+}
+
+// The arrows on a list with a grid: the first shows the focus on the grid's cell where it is,
+// the next ones move it, stopping at the edges. Returns whether an arrow was pressed.
+bool takeGridArrows(FocusList list, int grid) {
+  int dx = 0;
+  int dy = 0;
+  if (takeKeyPress(Key::Left)) dx = -1;
+  if (takeKeyPress(Key::Right)) dx = 1;
+  if (takeKeyPress(Key::Up)) dy = -1;
+  if (takeKeyPress(Key::Down)) dy = 1;
+  if (dx == 0 && dy == 0) return false;
+  const FocusItem& item = list.items[grid];
+  const int cell = gridCell(item);
+  if (!game.focusShown || game.focusIndex != grid) {
+    game.focusShown = true;
+    game.focusIndex = grid;
+    *item.cell = cell;
+    return true;
+  }
+  const int column = clampTo(cell % item.columns + dx, 0, item.columns - 1);
+  const int row = clampTo(cell / item.columns + dy, 0, item.rows - 1);
+  *item.cell = row * item.columns + column;
+  return true;
+}
+
 }  // namespace
 
 void runInputWithFocus(void (*input)(int x, int y), FocusList list, bool newView) {
@@ -52,10 +105,20 @@ void runInputWithFocus(void (*input)(int x, int y), FocusList list, bool newView
   int step = 0;
   int volumeStep = 0;
   if (takeKeyPress(Key::Tab)) step = shift ? -1 : 1;
-  if (takeKeyPress(Key::Down)) step = 1;
-  if (takeKeyPress(Key::Up)) step = -1;
-  if (takeKeyPress(Key::Right)) (item->volumeBar != 0 && game.focusShown ? volumeStep : step) = 1;
-  if (takeKeyPress(Key::Left)) (item->volumeBar != 0 && game.focusShown ? volumeStep : step) = -1;
+  const int grid = gridIndex(list);
+  if (grid >= 0) {
+    // The arrows belong to the grid; Tab alone moves between the controls.
+    if (takeGridArrows(list, grid)) {
+      step = 0;
+      game.focusPointerX = pointerX;
+      game.focusPointerY = pointerY;
+    }
+  } else {
+    if (takeKeyPress(Key::Down)) step = 1;
+    if (takeKeyPress(Key::Up)) step = -1;
+    if (takeKeyPress(Key::Right)) (item->volumeBar != 0 && game.focusShown ? volumeStep : step) = 1;
+    if (takeKeyPress(Key::Left)) (item->volumeBar != 0 && game.focusShown ? volumeStep : step) = -1;
+  }
   if (step != 0 || volumeStep != 0) {
     if (!game.focusShown) {
       game.focusShown = true;  // the first key shows the focus where it is
@@ -72,8 +135,9 @@ void runInputWithFocus(void (*input)(int x, int y), FocusList list, bool newView
   }
   item = &list.items[game.focusIndex];
   const bool press = !nameBoxOpen() && (takeKeyPress(Key::Enter) || takeKeyPress(Key::Space));
-  int x = (item->area.x1 + item->area.x2) / 2;
-  int y = (item->area.y1 + item->area.y2) / 2;
+  const ScreenArea area = item->cell != nullptr ? cellArea(*item, gridCell(*item)) : item->area;
+  int x = (area.x1 + area.x2) / 2;
+  int y = (area.y1 + area.y2) / 2;
   bool down = press;
   if (volumeStep != 0) {
     int volume = (item->volumeBar == 1 ? game.soundVolume : game.musicVolume) + 10 * volumeStep;
@@ -84,5 +148,5 @@ void runInputWithFocus(void (*input)(int x, int y), FocusList list, bool newView
   overridePointer(x, y, down);
   if (input != nullptr) input(x, y);
   clearPointerOverride();
-  if (!item->sparkles) drawFocusFrame(item->area);
+  if (!item->sparkles) drawFocusFrame(area);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/ui/button.h"
 
 // The keyboard focus: each screen and overlay lists its controls in reading order. The focused
@@ -10,6 +12,11 @@ struct FocusItem {
   bool sparkles = true;  // false: the focus is a frame around the area in the highlight colour
   int volumeBar = 0;     // 1 the sound bar, 2 the music bar: Left and Right step its level
   ScreenArea mute = {};  // the bar's speaker icon, which sets the level to 0
+  // A grid of equal cells over the area (the board): the focus is on one cell, `*cell` (row by
+  // row from the top-left; below 0 before any, which starts at the bottom-left cell).
+  int columns = 0;
+  int rows = 0;
+  int32_t* cell = nullptr;
 };
 
 struct FocusList {
@@ -27,6 +34,11 @@ constexpr FocusItem focusOn(const Button& button) {
 }
 constexpr FocusItem framedFocus(const ScreenArea& area) {
   return {area, false};
+}
+// The cells of a grid, each framed when focused. While a list holds a grid, the arrows move over
+// its cells (stopping at its edges) and Tab moves between the controls.
+inline FocusItem gridFocus(const ScreenArea& area, int columns, int rows, int32_t* cell) {
+  return {area, false, 0, {}, columns, rows, cell};
 }
 
 // Runs the screen's input handler for this frame: through the focus while it is shown (the

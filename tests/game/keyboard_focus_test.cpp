@@ -23,19 +23,20 @@ struct FocusCase {
   bool confirmQuit;
   bool askUpload;
   int controls;
+  KeyId next;  // a key that moves to the next control (on the board the arrows move the cursor)
 };
 
 const FocusCase kCases[] = {
-    {"title main page", TitleMenu, 0, false, false, false, 7},
-    {"title high scores page", TitleMenu, 2, false, false, false, 9},
-    {"title options panel", TitleMenu, 4, true, false, false, 6},
-    {"mode select", ModeSelect, 0, false, false, false, 4},
-    {"play, no undo yet", Playing, 0, false, false, false, 1},
-    {"play options panel", Playing, 0, true, false, false, 7},
-    {"play quit question", Playing, 0, false, true, false, 2},
-    {"upload question", HighScores, 0, false, false, true, 2},
-    {"online scores", OnlineScores, 0, false, false, false, 2},
-    {"exit screen", ExitScreen, 0, false, false, false, 2},
+    {"title main page", TitleMenu, 0, false, false, false, 7, Key::Down},
+    {"title high scores page", TitleMenu, 2, false, false, false, 9, Key::Down},
+    {"title options panel", TitleMenu, 4, true, false, false, 6, Key::Down},
+    {"mode select", ModeSelect, 0, false, false, false, 4, Key::Down},
+    {"play, no undo yet", Playing, 0, false, false, false, 2, Key::Tab},
+    {"play options panel", Playing, 0, true, false, false, 7, Key::Down},
+    {"play quit question", Playing, 0, false, true, false, 2, Key::Down},
+    {"upload question", HighScores, 0, false, false, true, 2, Key::Down},
+    {"online scores", OnlineScores, 0, false, false, false, 2, Key::Down},
+    {"exit screen", ExitScreen, 0, false, false, false, 2, Key::Down},
 };
 
 TEST(KeyboardFocus, EveryViewShowsItsControlsInACycle) {
@@ -52,7 +53,7 @@ TEST(KeyboardFocus, EveryViewShowsItsControlsInACycle) {
     tap(driver, Key::Tab);  // shows the focus on the first control without moving it
     EXPECT_TRUE(game.focusShown);
     EXPECT_EQ(game.focusIndex, 0);
-    for (int i = 1; i < c.controls; ++i) tap(driver, Key::Down);
+    for (int i = 1; i < c.controls; ++i) tap(driver, c.next);
     EXPECT_EQ(game.focusIndex, c.controls - 1);
     tap(driver, Key::Tab);
     EXPECT_EQ(game.focusIndex, 0);  // round to the first
