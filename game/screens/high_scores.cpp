@@ -72,7 +72,9 @@ void highScoresInput(int x, int y) {
     game.screenState = ModeSelect;
     return;
   }
-  if (isPressed() && !game.askUpload) {
+  // Enter or Space goes on as a click does.
+  const bool key = !game.askUpload && (takeKeyPress(Key::Enter) || takeKeyPress(Key::Space));
+  if ((key || isPressed()) && !game.askUpload) {
     // The first click on the high-score screen brings up the upload question.
     game.askUpload = true;
     game.clickLatch = true;
