@@ -16,6 +16,7 @@
 #include "media/window/render_window_gl.h"
 #include "tests/media/window/tga_reader.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/virtual_pad.h"
 
 namespace {
 
@@ -161,40 +162,6 @@ TEST_F(WindowTest, ScreenshotChordFromTheEventQueueWritesOneFileAChord) {
   EXPECT_TRUE(std::filesystem::exists(folder.file("screenshot2.tga")));
   EXPECT_FALSE(std::filesystem::exists(folder.file("screenshot3.tga")));
 }
-
-// A gamepad made by SDL itself, with every button and axis of a game controller; the test sets
-// its controls through its own handle.
-class VirtualPad {
- public:
-  VirtualPad() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "Tessellix test pad";
-    device = SDL_JoystickAttachVirtualEx(&desc);
-    if (device >= 0) handle = SDL_JoystickOpen(device);
-  }
-  ~VirtualPad() { unplug(); }
-  bool ok() const { return handle != nullptr; }
-  void set(int button, bool down) { SDL_JoystickSetVirtualButton(handle, button, down ? 1 : 0); }
-  void lean(int axis, int value) {
-    SDL_JoystickSetVirtualAxis(handle, axis, static_cast<Sint16>(value));
-  }
-  void unplug() {
-    if (handle != nullptr) SDL_JoystickClose(handle);
-    handle = nullptr;
-    if (device >= 0) SDL_JoystickDetachVirtual(device);
-    device = -1;
-  }
-
- private:
-  int device = -1;
-  SDL_Joystick* handle = nullptr;
-};
 
 TEST_F(WindowTest, GamepadsPluggedInWhileRunningPressTheGamesKeys) {
   // The keys the sample holds, by name: arrows, Enter, Escape and U.
