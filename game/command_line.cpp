@@ -72,12 +72,16 @@ std::string commandLineHelp() {
          "\n"
          "Keys:\n"
          "  Tab, Shift+Tab, arrows    show and move the focus over the controls\n"
+         "  arrows in play            show and move the cursor over the board's cells\n"
+         "                            (Tab reaches the Undo button and the options tab)\n"
          "  Left, Right               on a volume bar: lower or raise the level\n"
-         "  Enter, Space              press the focused control; continue after a level\n"
+         "  Enter, Space              press the focused control or the cursor's cell;\n"
+         "                            continue after a level\n"
+         "  U, Backspace, Ctrl+Z      in play, undo the last removal\n"
          "  Escape                    go back; in play, open or close the options panel\n"
          "  letters, digits, Space    type the name; Backspace erases, Enter submits\n"
          "  gamepad                   d-pad or left stick as the arrows, A as Enter,\n"
-         "                            B and Start as Escape\n";
+         "                            B and Start as Escape, X and Y as U\n";
 }
 
 int applyCommandLine(const CommandLine& line) {

@@ -86,7 +86,8 @@ TEST(CommandLine, EarlyActionsExitWithTheirStatus) {
   for (const char* option :
        {"--windowed", "--reduced-motion", "--score-server HOST:PORT", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
-  for (const char* key : {"Tab, Shift+Tab, arrows", "Enter, Space", "Escape", "gamepad"})
+  for (const char* key : {"Tab, Shift+Tab, arrows", "arrows in play", "Enter, Space",
+                          "U, Backspace, Ctrl+Z", "Escape", "gamepad"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
 
   testing::internal::CaptureStdout();
