@@ -1,4 +1,5 @@
-// How long a click takes to show, and how many clicks are lost, on the title menu.
+// How long a click takes to show, and how many clicks are lost, on the title menu; then the same
+// for the arrow keys moving the board's cursor in play.
 // Run under a display (xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench_input_latency).
 //
 // A second thread clicks the High Scores button through the X server's test extension, so the
@@ -26,6 +27,7 @@
 #include "game/startup.h"
 #include "media/tools/program_folder.h"
 #include "media/window/render_window_gl.h"
+#include "puzzle/level_rules.h"
 
 namespace {
 
@@ -36,10 +38,14 @@ struct FakeInput {
   using Flush = int (*)(void*);
   using FakeButton = int (*)(void*, unsigned, int, unsigned long);
   using FakeMotion = int (*)(void*, int, int, int, unsigned long);
+  using FakeKey = int (*)(void*, unsigned, int, unsigned long);
+  using KeysymToKeycode = unsigned char (*)(void*, unsigned long);
   OpenDisplay openDisplay = nullptr;
   Flush flush = nullptr;
   FakeButton button = nullptr;
   FakeMotion motion = nullptr;
+  FakeKey fakeKey = nullptr;
+  KeysymToKeycode keycode = nullptr;
   void* display = nullptr;
 
   bool load() {
@@ -50,7 +56,9 @@ struct FakeInput {
     flush = reinterpret_cast<Flush>(dlsym(x11, "XFlush"));
     button = reinterpret_cast<FakeButton>(dlsym(xtst, "XTestFakeButtonEvent"));
     motion = reinterpret_cast<FakeMotion>(dlsym(xtst, "XTestFakeMotionEvent"));
-    if (!openDisplay || !flush || !button || !motion) return false;
+    fakeKey = reinterpret_cast<FakeKey>(dlsym(xtst, "XTestFakeKeyEvent"));
+    keycode = reinterpret_cast<KeysymToKeycode>(dlsym(x11, "XKeysymToKeycode"));
+    if (!openDisplay || !flush || !button || !motion || !fakeKey || !keycode) return false;
     display = openDisplay(nullptr);
     return display != nullptr;
   }
@@ -62,7 +70,14 @@ struct FakeInput {
     button(display, 1, down ? 1 : 0, 0);
     flush(display);
   }
+  // `keysym`: X's number of the key (0xff51 Left, 0xff53 Right).
+  void setKey(unsigned long keysym, bool down) {
+    fakeKey(display, keycode(display, keysym), down ? 1 : 0, 0);
+    flush(display);
+  }
 };
+
+constexpr unsigned long kLeftKeysym = 0xff51, kRightKeysym = 0xff53;
 
 int64_t nowNs() {
   using namespace std::chrono;
@@ -136,6 +151,50 @@ Result measure(FakeInput& fake, bool tap, int frameMs, int clicks) {
   return result;
 }
 
+// The same for arrow keys on the play screen: each press moves the board's cursor one cell,
+// right then back left, and the frame that takes it draws the cursor on its new cell.
+Result measureArrows(FakeInput& fake, bool tap, int frameMs, int presses) {
+  std::atomic<int64_t> sentAt{0};
+  std::atomic<bool> done{false};
+  std::thread presser([&] {
+    std::mt19937 random(tap ? 13 : 17);
+    std::uniform_int_distribution<int> pauseUs(100'000, 150'000);
+    for (int i = 0; i < presses; ++i) {
+      std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));
+      const unsigned long key = i % 2 == 0 ? kRightKeysym : kLeftKeysym;
+      sentAt = nowNs();
+      fake.setKey(key, true);
+      if (!tap) std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      fake.setKey(key, false);
+      while (sentAt.load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    done = true;
+  });
+  Result result;
+  const int64_t start = nowNs();
+  while (!done) {
+    ++result.frames;
+    const int64_t frameStart = nowNs();
+    const int cellBefore = game.boardCursor.cell;
+    runFrame();
+    if (frameMs > 0) {
+      const int64_t left = frameMs * 1000000LL - (nowNs() - frameStart);
+      if (left > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+    }
+    const int64_t sent = sentAt.load();
+    if (sent != 0 && game.boardCursor.cell != cellBefore) {
+      result.latenciesMs.push_back((nowNs() - sent) / 1e6);
+      sentAt = 0;
+    } else if (sent != 0 && nowNs() - sent > 1'000'000'000LL) {
+      ++result.lost;
+      sentAt = 0;
+    }
+  }
+  presser.join();
+  result.seconds = (nowNs() - start) / 1e9;
+  return result;
+}
+
 void report(const char* name, Result result) {
   std::vector<double>& v = result.latenciesMs;
   std::sort(v.begin(), v.end());
@@ -172,6 +231,22 @@ int main() {
   report("tap, paced", measure(fake, true, 0, clicks));
   report("held 80 ms, 50 ms frames", measure(fake, false, 50, clicks));
   report("tap, 50 ms frames", measure(fake, true, 50, clicks));
+
+  // A game of mode 1 with the board's cursor shown by a first arrow.
+  startNewGame(game.puzzle, 1);
+  game.screenState = NewGame;
+  while (game.screenState != Playing) runFrame();
+  fake.setKey(kLeftKeysym, true);
+  fake.setKey(kLeftKeysym, false);
+  for (int i = 0; i < 30; ++i) runFrame();
+  if (!game.focusShown) {
+    std::fprintf(stderr, "the first arrow did not show the board's cursor\n");
+    return 1;
+  }
+  report("arrow held 80 ms, paced", measureArrows(fake, false, 0, clicks));
+  report("arrow tapped, paced", measureArrows(fake, true, 0, clicks));
+  report("arrow held, 50 ms frames", measureArrows(fake, false, 50, clicks));
+  report("arrow tapped, 50 ms frames", measureArrows(fake, true, 50, clicks));
   shutDown();
   return 0;
 }
