@@ -38,7 +38,8 @@ constexpr int kRingPixels = 4 * 3 * 63;
 struct CursorCase {
   const char* what;
   // One step a character: the arrows L R U D, Enter E, Space S, the U key u, Backspace b,
-  // Ctrl+Z z, Z alone Z, the pointer moved m, a click on cell 95 c, and w to let a removal end.
+  // Ctrl+Z z, Z alone Z, Tab T, the pointer moved m, a click on cell 95 c, and w to let a removal
+  // end.
   const char* steps;
   bool shown;
   int cell;
@@ -65,6 +66,9 @@ const CursorCase kCases[] = {
     {"the next arrow shows it where it was", "RRmU", true, 91, 0, kBlocks, 0},
     {"hidden, Enter presses nothing", "RmE", false, 90, 0, kBlocks, 0},
     {"it starts on the cell clicked last", "cU", true, 95, 2, kBlocks, 0},
+    {"Tab leaves the board for the Undo button, Enter presses it", "REEwTE", false, 90, 0, kBlocks,
+     0},
+    {"an arrow brings the focus back to the board's cell", "REEwTEL", true, 90, 0, kBlocks, 0},
 };
 
 class BoardCursorTest : public ::testing::Test {
@@ -100,6 +104,8 @@ class BoardCursorTest : public ::testing::Test {
         return tap(Key::Backspace);
       case 'Z':
         return tap(Key::Z);
+      case 'T':
+        return tap(Key::Tab);
       case 'z':
         driver.key(Key::LeftControl, true);
         tap(Key::Z);
