@@ -46,6 +46,19 @@ struct Sparkle {
   bool waiting = true;
 };
 
+// The intro and the title's transitions (game/screens/intro.cpp): the falling panel, the
+// growing logo, the unfolding buttons and strips, the zoom-out. The slide is shared by the
+// unfolding buttons and the unfolding mode-select strips; the panel zoom by the zoom-out and the
+// title's buttons (the options panel's buttons reset it).
+struct IntroState {
+  float panelY = -570.0f;
+  float panelSpeed = 0.0f;
+  float logoScale = 0.0f;
+  float slide = 20.0f;
+  int32_t button = 0;  // how many of the title's buttons have unfolded
+  float panelZoom = 1.0f;
+};
+
 // Everything the game knows, owned by the program's entry for the whole run. Screens talk to
 // each other only through these fields.
 struct GameContext {
@@ -153,15 +166,7 @@ struct GameContext {
   int32_t helpFrame = 1;
   uint32_t helpFrameTime = 0;
 
-  // Intro and the title's transitions. The slide is shared by the unfolding buttons and the
-  // unfolding mode-select strips; the panel zoom by the zoom-out and the title's buttons (the
-  // options panel's buttons reset it).
-  float panelY = -570.0f;
-  float panelSpeed = 0.0f;
-  float logoScale = 0.0f;
-  float slide = 20.0f;
-  int32_t introButton = 0;
-  float panelZoom = 1.0f;
+  IntroState intro;
 
   // Mode select: the panel the pointer rests on (0..2), or -1.
   int32_t hoveredModePanel = -1;

@@ -147,7 +147,7 @@ void drawOpenPage() {
 
 void openPage(int page) {
   game.titlePage = page;
-  game.panelZoom = 1.0f;
+  game.intro.panelZoom = 1.0f;
   if (page == kHowToPlayPage) game.helpFrameTime = getMilliseconds();
   if (page == kOptionsPage) game.optionsOpen = true;
 }
@@ -259,7 +259,7 @@ void titleMenuInput(int x, int y) {
       game.titlePage != kPlayPage && game.titlePage != kQuitPage) {
     game.titlePage = kMainPage;
     game.lastTitlePage = kMainPage;  // closed quietly, without the column's bloop
-    game.panelZoom = 1.0f;
+    game.intro.panelZoom = 1.0f;
   }
   if (x >= kColumnLeft && x <= kColumnRight) {
     columnInput(x, y);

@@ -165,7 +165,7 @@ TEST_F(OptionsPanelTest, FullScreenBoxSwitchesTheWindow) {
 TEST_F(OptionsPanelTest, ResumeGoesOnAndQuitAsksWithTheTitleTheme) {
   ASSERT_EQ(std::string(game.musicTrack), "theme2.ogg");
   openWithEscape();
-  game.panelZoom = 1.3f;
+  game.intro.panelZoom = 1.3f;
   driver.pointAt(400, 430);
   driver.frame();
   EXPECT_TRUE(game.hoverSparkles);
@@ -174,7 +174,7 @@ TEST_F(OptionsPanelTest, ResumeGoesOnAndQuitAsksWithTheTitleTheme) {
   press(400, 430);
   EXPECT_FALSE(game.optionsOpen);
   EXPECT_FALSE(game.confirmQuit);
-  EXPECT_EQ(game.panelZoom, 1.0f);
+  EXPECT_EQ(game.intro.panelZoom, 1.0f);
   EXPECT_EQ(sounds.count(RuleSound::GroupSelect), 1);
   EXPECT_EQ(std::string(game.musicTrack), "theme2.ogg");
   EXPECT_EQ(game.screenState, Playing);
@@ -235,7 +235,7 @@ TEST_F(OptionsPanelTest, CloseButtonOverTheTitleMenuReturnsToItsMainPage) {
   game.screenState = TitleMenu;
   game.titlePage = 4;
   game.optionsOpen = true;
-  game.panelZoom = 1.3f;
+  game.intro.panelZoom = 1.3f;
   driver.pointAt(1000, 760);
   driver.frame();
   // The title screen draws the panel over its page and hands it the input while it is open.
@@ -263,7 +263,7 @@ TEST_F(OptionsPanelTest, CloseButtonOverTheTitleMenuReturnsToItsMainPage) {
   optionsPanelInput(406, 410);
   EXPECT_FALSE(game.optionsOpen);
   EXPECT_EQ(game.titlePage, 0);
-  EXPECT_EQ(game.panelZoom, 1.0f);
+  EXPECT_EQ(game.intro.panelZoom, 1.0f);
   EXPECT_TRUE(game.clickLatch);
   EXPECT_FALSE(game.hoverSparkles);
   EXPECT_EQ(sounds.count(RuleSound::GroupSelect), 1);

@@ -71,13 +71,13 @@ TEST_F(TitleMenuTest, EachButtonOpensItsPageWithABloop) {
   int bloops = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    game.panelZoom = 1.2f;
+    game.intro.panelZoom = 1.2f;
     game.hoverSparkles = true;
     pressAt(c.x, c.y);
     EXPECT_EQ(game.titlePage, c.page);
     EXPECT_EQ(game.clickLatch, c.latches);
     EXPECT_FALSE(game.hoverSparkles);
-    EXPECT_EQ(game.panelZoom, 1.0f);
+    EXPECT_EQ(game.intro.panelZoom, 1.0f);
     EXPECT_EQ(bloop->plays, ++bloops);
     driver.frame();  // let go
   }
