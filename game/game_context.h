@@ -59,6 +59,17 @@ struct IntroState {
   float panelZoom = 1.0f;
 };
 
+// The title menu's own values (game/screens/title_menu.cpp): the page whose sound last played,
+// the mode the high-score page shows (kept for the whole run), and the How To Play animation's
+// picture (1..4) with the clock it began at. The page shown is GameContext::titlePage, which the
+// screens that return to the title set.
+struct TitleState {
+  int32_t lastPage = 0;
+  int32_t highScoreMode = 2;
+  int32_t helpFrame = 1;
+  uint32_t helpFrameTime = 0;
+};
+
 // Everything the game knows, owned by the program's entry for the whole run. Screens talk to
 // each other only through these fields.
 struct GameContext {
@@ -159,13 +170,7 @@ struct GameContext {
   // The name that goes with an online submission, copied from playerName when a name is entered.
   char onlinePlayerName[15] = {};
 
-  // Title menu: the page whose sound last played, the mode the high-score page shows (kept for
-  // the whole run), and the How To Play animation's picture (1..4) with the clock it began at.
-  int32_t lastTitlePage = 0;
-  int32_t highScorePageMode = 2;
-  int32_t helpFrame = 1;
-  uint32_t helpFrameTime = 0;
-
+  TitleState title;
   IntroState intro;
 
   // Mode select: the panel the pointer rests on (0..2), or -1.

@@ -37,7 +37,7 @@ inline void showView(int state, int titlePage, bool optionsOpen, bool confirmQui
                      bool askUpload) {
   game.screenState = state;
   game.titlePage = titlePage;
-  game.lastTitlePage = titlePage;
+  game.title.lastPage = titlePage;
   game.optionsOpen = optionsOpen;
   game.confirmQuit = confirmQuit;
   game.askUpload = askUpload;
