@@ -70,6 +70,14 @@ struct TitleState {
   uint32_t helpFrameTime = 0;
 };
 
+// The name entry's own values (game/screens/name_entry.cpp): the key it remembers as last
+// pressed (the 0 key at start-up), and its key latch: on from an append or removal until that
+// key is let go.
+struct NameEntryState {
+  int32_t lastKey = 51;
+  bool keyLatch = false;
+};
+
 // Everything the game knows, owned by the program's entry for the whole run. Screens talk to
 // each other only through these fields.
 struct GameContext {
@@ -162,10 +170,7 @@ struct GameContext {
   GameRecord gameRecord;
   bool savedGameWaiting = false;
 
-  // The key the name entry remembers as last pressed (the 0 key at start-up), and its key
-  // latch: on from an append or removal until that key is let go.
-  int32_t nameEntryLastKey = 51;
-  bool nameEntryKeyLatch = false;
+  NameEntryState nameEntry;
 
   // The name that goes with an online submission, copied from playerName when a name is entered.
   char onlinePlayerName[15] = {};

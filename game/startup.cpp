@@ -51,7 +51,7 @@ bool startUp() {
   game.resourcePackage = openResourcePackage();
   std::memset(game.playerName, 0, sizeof game.playerName);
   game.puzzle.gameMode = 1;
-  game.nameEntryLastKey = 51;
+  game.nameEntry.lastKey = 51;
   game.puzzle.random.seed(getMilliseconds());
   resetSparkles();
   loadHighScores(game.highScores);
