@@ -44,7 +44,7 @@ int main() {
   if (window == nullptr) return 1;
   // Past the loading screen (the logo shows for a second first), on a screen with no drawing of
   // its own beyond the background.
-  while (!game.loadingDone) runFrame();
+  while (!game.loading.done) runFrame();
   game.screenState = -1;  // no screen: nothing is drawn but the background
   window->setFramePacing(false);
   for (int i = 0; i < 50; ++i) runFrame();  // warm up

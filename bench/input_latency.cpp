@@ -164,7 +164,7 @@ int main() {
   if (window == nullptr) return 1;
   window->setFramePacing(true);
   fake.moveTo(kHighScoreButtonX, kHighScoreButtonY);
-  while (game.screenState != TitleMenu || !game.loadingDone) runFrame();
+  while (game.screenState != TitleMenu || !game.loading.done) runFrame();
   for (int i = 0; i < 30; ++i) runFrame();
 
   const int clicks = 60;

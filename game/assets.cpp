@@ -121,7 +121,7 @@ void loadStartupPictures() {
 }
 
 void runStagedLoader() {
-  switch (game.loadStep) {
+  switch (game.loading.step) {
     case 0:
       loadSpriteSheet();
       break;
@@ -200,26 +200,26 @@ void runStagedLoader() {
     default:
       return;  // loading is complete
   }
-  ++game.loadStep;
-  if (game.loadStep == 1) runStagedLoader();  // the first loading frame does two steps
+  ++game.loading.step;
+  if (game.loading.step == 1) runStagedLoader();  // the first loading frame does two steps
 }
 
 void drawLoadingScreen() {
-  if (game.logoPhase == 0) {
+  if (game.loading.logoPhase == 0) {
     game.logoPicture->drawFilledRect(0, 0, 1024, 768, 0, 0, 0, 1.0f);
     game.logoPicture->blitNoBlend(0, 0, 717, 100, 153, 334, false, false);
-    if (game.frameNow - game.startTime > 1000u) game.logoPhase = 1;
+    if (game.frameNow - game.startTime > 1000u) game.loading.logoPhase = 1;
   } else {
     game.loadingPicture->drawFilledRect(0, 0, 1024, 768, 0, 0, 0, 1.0f);
     game.loadingPicture->blitNoBlend(0, 0, 513, 252, 255, 258, false, false);
     runStagedLoader();
-    const float barEnd = 48.0f + 22.0f * static_cast<float>(game.loadStep);
+    const float barEnd = 48.0f + 22.0f * static_cast<float>(game.loading.step);
     game.loadingPicture->blitAlpha(48, 262, barEnd, 302, 304, 431, false, false);
   }
-  if (game.loadStep > kLastLoadStep) {
+  if (game.loading.step > kLastLoadStep) {
     applyVolumes();
     connectRuleSounds();
-    game.loadingDone = true;
+    game.loading.done = true;
   }
 }
 
@@ -241,7 +241,7 @@ void startTitleMusic() {
 }
 
 void releaseLoadingPictures() {
-  if (!game.loadingDone || game.loadingPicture == nullptr) return;
+  if (!game.loading.done || game.loadingPicture == nullptr) return;
   release(game.logoPicture);
   release(game.loadingPicture);
 }

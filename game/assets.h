@@ -8,13 +8,13 @@
 void loadStartupPictures();
 
 // One frame of the loading screen: the logo for a little over a second, then the loading
-// picture with its growing bar, loading one asset a frame until loadingDone.
+// picture with its growing bar, loading one asset a frame until loading.done.
 void drawLoadingScreen();
 
-// Performs the loading step numbered loadStep and advances it; the first call does two steps.
+// Performs the loading step numbered loading.step and advances it; the first call does two steps.
 void runStagedLoader();
 
-// The last loading step; loadStep stays one past it once loading is complete.
+// The last loading step; loading.step stays one past it once loading is complete.
 constexpr int32_t kLastLoadStep = 22;
 
 // The exit screen's full-screen splash picture, read from the package the first time the exit

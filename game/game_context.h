@@ -46,6 +46,16 @@ struct Sparkle {
   bool waiting = true;
 };
 
+// The loading screen's progress (game/assets.cpp): done once every asset is in, the next
+// loading step, the logo's phase (0 while the logo shows, then 1 for the loading picture), and
+// whether the title music was started on the frame loading ended.
+struct LoadingState {
+  bool done = false;
+  int32_t step = 0;
+  int32_t logoPhase = 0;
+  bool musicStarted = false;
+};
+
 // The intro and the title's transitions (game/screens/intro.cpp): the falling panel, the
 // growing logo, the unfolding buttons and strips, the zoom-out. The slide is shared by the
 // unfolding buttons and the unfolding mode-select strips; the panel zoom by the zoom-out and the
@@ -119,10 +129,7 @@ struct GameContext {
   // Screen flow.
   int32_t screenState = IntroPanel;
   int32_t titlePage = 0;
-  bool loadingDone = false;
-  int32_t loadStep = 0;
-  int32_t logoPhase = 0;
-  bool musicStarted = false;
+  LoadingState loading;
 
   // Timing: unsigned milliseconds of the pausable clock.
   uint32_t previousFrameClock = 0;
