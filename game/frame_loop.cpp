@@ -44,7 +44,7 @@ void runFrame() {
     game.loading.musicStarted = true;
   }
   dispatchInput();
-  if (game.hoverSparkles) drawSparkles();
+  if (game.sparkles.shown) drawSparkles();
   if (game.loading.done) drawPointer();
   game.window->flipBackBuffer(true, true);
   trimHeapAtQuietMoments();

@@ -46,6 +46,25 @@ struct Sparkle {
   bool waiting = true;
 };
 
+// The sparkles around the control under the pointer (game/sparkles.cpp): shown or not, the
+// anchor they sit around, the stars, and the pulse counter the stars share.
+struct HoverSparkles {
+  bool shown = false;
+  int32_t anchorX = 0;
+  int32_t anchorY = 400;
+  Sparkle stars[10];
+  int32_t counter = 0;  // 1..999 once running
+};
+
+// The keyboard focus (game/ui/focus.h): shown or not, the control it is on, and the pointer
+// position when a key last moved it (the pointer moving from there hides it).
+struct KeyboardFocus {
+  bool shown = false;
+  int32_t index = 0;
+  int32_t pointerX = 0;
+  int32_t pointerY = 0;
+};
+
 // The loading screen's progress (game/assets.cpp): done once every asset is in, the next
 // loading step, the logo's phase (0 while the logo shows, then 1 for the loading picture), and
 // whether the title music was started on the frame loading ended.
@@ -144,17 +163,8 @@ struct GameContext {
   // read on.
   bool keyLatch[Key::Count] = {};
   uint32_t keyView = 0;
-  // The keyboard focus (game/ui/focus.h): shown or not, the control it is on, and the pointer
-  // position when a key last moved it (the pointer moving from there hides it).
-  bool focusShown = false;
-  int32_t focusIndex = 0;
-  int32_t focusPointerX = 0;
-  int32_t focusPointerY = 0;
-  bool hoverSparkles = false;
-  int32_t hoverX = 0;
-  int32_t hoverY = 400;
-  Sparkle sparkles[10];
-  int32_t sparkleCounter = 0;  // shared by the stars, 1..999 once running
+  KeyboardFocus focus;
+  HoverSparkles sparkles;
 
   // Settings.
   bool fullScreen = true;

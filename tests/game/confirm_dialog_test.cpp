@@ -178,23 +178,23 @@ TEST_F(ConfirmDialogTest, UploadNoReturnsToModeSelectWithoutSending) {
   // Before the question is open its buttons are not there.
   driver.pointAt(400, 430);
   driver.frame();
-  EXPECT_FALSE(game.hoverSparkles);
+  EXPECT_FALSE(game.sparkles.shown);
   driver.clickAt(500, 500);
   ASSERT_TRUE(game.askUpload);
   EXPECT_EQ(std::string(game.playerName), "ZOE");
 
   driver.pointAt(400, 430);
   driver.frame();
-  EXPECT_TRUE(game.hoverSparkles);
-  EXPECT_EQ(game.hoverX, 285);
-  EXPECT_EQ(game.hoverY, 396);
+  EXPECT_TRUE(game.sparkles.shown);
+  EXPECT_EQ(game.sparkles.anchorX, 285);
+  EXPECT_EQ(game.sparkles.anchorY, 396);
   driver.pointAt(700, 430);
   driver.frame();
-  EXPECT_EQ(game.hoverX, 517);
-  EXPECT_EQ(game.hoverY, 396);
+  EXPECT_EQ(game.sparkles.anchorX, 517);
+  EXPECT_EQ(game.sparkles.anchorY, 396);
   driver.pointAt(700, 600);
   driver.frame();
-  EXPECT_FALSE(game.hoverSparkles);
+  EXPECT_FALSE(game.sparkles.shown);
 
   sounds.sounds.clear();
   driver.clickAt(700, 430);

@@ -207,7 +207,8 @@ TEST_F(IntroTest, ScreenShowsTheFallingPanelWhereItWasBeforeTheStepAndUnfoldingB
   const sheet::SpriteRect lowerEdge{panel.x1, panel.y2 - 24, panel.x2, panel.y2};
   const int edgeBelowTop = panel.height() - 24;
   EXPECT_GT(spriteMatch(screen, lowerEdge, 104, drawnY + edgeBelowTop), 0.95);
-  EXPECT_LT(spriteMatch(screen, lowerEdge, 104, static_cast<int>(game.intro.panelY) + edgeBelowTop), 0.5);
+  EXPECT_LT(spriteMatch(screen, lowerEdge, 104, static_cast<int>(game.intro.panelY) + edgeBelowTop),
+            0.5);
 
   // The second button half open: its two ends beside x 225, no label yet; the first button
   // whole, with its label.

@@ -168,9 +168,9 @@ TEST_F(OptionsPanelTest, ResumeGoesOnAndQuitAsksWithTheTitleTheme) {
   game.intro.panelZoom = 1.3f;
   driver.pointAt(400, 430);
   driver.frame();
-  EXPECT_TRUE(game.hoverSparkles);
-  EXPECT_EQ(game.hoverX, 285);
-  EXPECT_EQ(game.hoverY, 396);
+  EXPECT_TRUE(game.sparkles.shown);
+  EXPECT_EQ(game.sparkles.anchorX, 285);
+  EXPECT_EQ(game.sparkles.anchorY, 396);
   press(400, 430);
   EXPECT_FALSE(game.optionsOpen);
   EXPECT_FALSE(game.confirmQuit);
@@ -182,18 +182,18 @@ TEST_F(OptionsPanelTest, ResumeGoesOnAndQuitAsksWithTheTitleTheme) {
   openWithEscape();
   driver.pointAt(600, 430);
   driver.frame();
-  EXPECT_EQ(game.hoverX, 517);
-  EXPECT_EQ(game.hoverY, 396);
+  EXPECT_EQ(game.sparkles.anchorX, 517);
+  EXPECT_EQ(game.sparkles.anchorY, 396);
   game.musicVolume = 70;
   driver.button(true);
   driver.frame();
   driver.button(false);
   EXPECT_FALSE(game.optionsOpen);
   EXPECT_TRUE(game.confirmQuit);
-  EXPECT_FALSE(game.hoverSparkles);
+  EXPECT_FALSE(game.sparkles.shown);
   EXPECT_TRUE(game.clickLatch);
   driver.frame();
-  EXPECT_EQ(game.hoverX, 517);  // now on the question's No, at the same place
+  EXPECT_EQ(game.sparkles.anchorX, 517);  // now on the question's No, at the same place
   EXPECT_EQ(sounds.count(RuleSound::GroupSelect), 2);
   EXPECT_EQ(std::string(game.musicTrack), "theme.ogg");
   EXPECT_EQ(game.musicSound->getVolume(), 70);
@@ -256,16 +256,16 @@ TEST_F(OptionsPanelTest, CloseButtonOverTheTitleMenuReturnsToItsMainPage) {
 
   driver.pointAt(406, 410);
   optionsPanelInput(406, 410);
-  EXPECT_TRUE(game.hoverSparkles);
-  EXPECT_EQ(game.hoverX, 394);
-  EXPECT_EQ(game.hoverY, 398);
+  EXPECT_TRUE(game.sparkles.shown);
+  EXPECT_EQ(game.sparkles.anchorX, 394);
+  EXPECT_EQ(game.sparkles.anchorY, 398);
   driver.button(true);
   optionsPanelInput(406, 410);
   EXPECT_FALSE(game.optionsOpen);
   EXPECT_EQ(game.titlePage, 0);
   EXPECT_EQ(game.intro.panelZoom, 1.0f);
   EXPECT_TRUE(game.clickLatch);
-  EXPECT_FALSE(game.hoverSparkles);
+  EXPECT_FALSE(game.sparkles.shown);
   EXPECT_EQ(sounds.count(RuleSound::GroupSelect), 1);
   EXPECT_EQ(game.screenState, TitleMenu);
 }

@@ -72,11 +72,11 @@ TEST_F(TitleMenuTest, EachButtonOpensItsPageWithABloop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     game.intro.panelZoom = 1.2f;
-    game.hoverSparkles = true;
+    game.sparkles.shown = true;
     pressAt(c.x, c.y);
     EXPECT_EQ(game.titlePage, c.page);
     EXPECT_EQ(game.clickLatch, c.latches);
-    EXPECT_FALSE(game.hoverSparkles);
+    EXPECT_FALSE(game.sparkles.shown);
     EXPECT_EQ(game.intro.panelZoom, 1.0f);
     EXPECT_EQ(bloop->plays, ++bloops);
     driver.frame();  // let go
@@ -126,13 +126,13 @@ TEST_F(TitleMenuTest, HoverAnchorsTheSparklesAtTheRowAndClearsThemElsewhere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-    game.hoverSparkles = !c.shown;
+    game.sparkles.shown = !c.shown;
     driver.pointAt(c.x, c.y);
     driver.frame();
-    EXPECT_EQ(game.hoverSparkles, c.shown);
+    EXPECT_EQ(game.sparkles.shown, c.shown);
     if (c.shown) {
-      EXPECT_EQ(game.hoverX, 110);
-      EXPECT_EQ(game.hoverY, c.anchorY);
+      EXPECT_EQ(game.sparkles.anchorX, 110);
+      EXPECT_EQ(game.sparkles.anchorY, c.anchorY);
     }
   }
   EXPECT_EQ(bloop->plays, 0);  // hovering opens nothing
