@@ -45,7 +45,8 @@ int main() {
   // Past the loading screen (the logo shows for a second first), on a screen with no drawing of
   // its own beyond the background.
   while (!game.loading.done) runFrame();
-  game.screenState = -1;  // no screen: nothing is drawn but the background
+  // No screen: nothing is drawn but the background.
+  game.screenState = static_cast<ScreenState>(-1);
   window->setFramePacing(false);
   for (int i = 0; i < 50; ++i) runFrame();  // warm up
 

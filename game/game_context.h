@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/screen_state.h"
 #include "media/input/key_id.h"
 #include "puzzle/board.h"
 #include "puzzle/game_record.h"
@@ -15,23 +16,6 @@ class Picture;
 class ResourcePackage;
 class Sound;
 class TrueTypeText;
-
-// The screens of the game; the current one is GameContext::screenState.
-enum ScreenState : int32_t {
-  IntroPanel = 0,
-  IntroLogo = 1,
-  IntroButtons = 2,
-  TitleMenu = 3,
-  TitleZoomOut = 4,
-  ModeSlideIn = 5,
-  ModeSelect = 6,
-  NewGame = 7,
-  Playing = 8,
-  HighScores = 9,
-  OnlineScores = 10,
-  ExitScreen = 11,
-};
-constexpr int kScreenStateCount = 12;
 
 // One star of the hover sparkles: where it sits beside the anchor and how it turns and pulses.
 struct Sparkle {
@@ -146,7 +130,7 @@ struct GameContext {
   TrueTypeText* fontNavy24 = nullptr;
 
   // Screen flow.
-  int32_t screenState = IntroPanel;
+  ScreenState screenState = IntroPanel;
   int32_t titlePage = 0;
   LoadingState loading;
 

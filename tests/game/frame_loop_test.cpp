@@ -111,7 +111,7 @@ TEST_F(FrameLoopTest, FirstClickOnHighScoresAsksForTheUpload) {
 }
 
 struct ButtonCase {
-  int state;
+  ScreenState state;
   int x, y;                // a point on the button
   int sparkleX, sparkleY;  // where the hover sparkles go
 };

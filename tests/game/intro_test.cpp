@@ -11,7 +11,7 @@
 namespace {
 
 // Frames until the state changes from `state`, at most `limit`.
-int framesIn(GameDriver& driver, int state, int limit = 400) {
+int framesIn(GameDriver& driver, ScreenState state, int limit = 400) {
   int frames = 0;
   while (game.screenState == state && frames < limit) {
     driver.frame();
@@ -97,9 +97,9 @@ TEST_F(IntroTest, FromTheEndOfLoadingThePanelLogoAndButtonsArriveInTurn) {
 
 TEST_F(IntroTest, AVeryLongFrameEndsAnyStageInOneStepWithItsEndValues) {
   struct Stage {
-    int state;
+    ScreenState state;
     int button;  // the unfolding button, for state 2
-    int nextState;
+    ScreenState nextState;
     int nextButton;
     CountingSound* sound;  // the stage's sound, played once
   };

@@ -17,7 +17,7 @@ void tap(GameDriver& driver, KeyId key) {
 
 struct FocusCase {
   const char* view;
-  int state;
+  ScreenState state;
   int titlePage;
   bool optionsOpen;
   bool confirmQuit;

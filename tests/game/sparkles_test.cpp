@@ -124,7 +124,7 @@ class SparklesOnScreen : public ::testing::Test {
     ASSERT_TRUE(driver.started()) << driver.startError();
     // A state number no screen has: the frames show the background fill alone, with the
     // sparkles and the pointer over it.
-    game.screenState = kScreenStateCount;
+    game.screenState = static_cast<ScreenState>(kScreenStateCount);
   }
 
   TgaImage grab() {
