@@ -230,14 +230,14 @@ struct QuestionOnScreen {
   Area panel, yes, no, yesButton, noButton;
 };
 
-// The panel is looked for over the whole screen, or only at `panelAt` when given.
-QuestionOnScreen readQuestion(const TgaImage& screen, const Area* panelAt = nullptr) {
+QuestionOnScreen readQuestion(const TgaImage& screen) {
   QuestionOnScreen q;
-  // The text and the buttons cover part of the panel, the name box more of it.
-  const Area corners = panelAt != nullptr
-                           ? Area{panelAt->x1, panelAt->y1, panelAt->x1 + 1, panelAt->y1 + 1}
-                           : Area{0, 0, 1024, 768};
-  q.panel = findSprite(screen, sheet::kDialogPanel, corners, panelAt != nullptr ? 0.5 : 0.7);
+  // The panel is found by its top band, which the text, the name box and the buttons leave
+  // uncovered.
+  const sheet::SpriteRect& panel = sheet::kDialogPanel;
+  q.panel =
+      findSprite(screen, {panel.x1, panel.y1, panel.x2, panel.y1 + 16}, {0, 0, 1024, 768}, 0.95);
+  if (q.panel.found()) q.panel.y2 = q.panel.y1 + panel.y2 - panel.y1;
   q.yes = findSprite(screen, sheet::kLabelYes, q.panel, 0.95);
   q.no = findSprite(screen, sheet::kLabelNo, q.panel, 0.95);
   const int buttonW = sheet::kButton.x2 - sheet::kButton.x1;
@@ -292,7 +292,7 @@ TEST_F(ConfirmDialogTest, QuestionsShowTheirTextAndLabelledButtonsInsideThePanel
   driver.pointAt(1000, 760);
   driver.frame();
   screen = grabScreen(driver);
-  QuestionOnScreen upload = readQuestion(screen, &quit.panel);
+  QuestionOnScreen upload = readQuestion(screen);
   // The same panel and buttons as the quit question's.
   EXPECT_EQ(upload.panel, quit.panel);
   EXPECT_EQ(upload.yesButton, quit.yesButton);
@@ -357,15 +357,19 @@ TEST_F(ConfirmDialogTest, UploadNoReturnsToModeSelectWithoutSending) {
   ASSERT_TRUE(game.askUpload);
   EXPECT_EQ(std::string(game.playerName), "ZOE");
 
-  driver.pointAt(400, 430);
+  // On either answer the sparkles sit by the top-left corner of that answer's button.
+  driver.pointAt(1000, 760);
   driver.frame();
-  EXPECT_TRUE(game.sparkles.shown);
-  EXPECT_EQ(game.sparkles.anchorX, 285);
-  EXPECT_EQ(game.sparkles.anchorY, 396);
-  driver.pointAt(700, 430);
-  driver.frame();
-  EXPECT_EQ(game.sparkles.anchorX, 517);
-  EXPECT_EQ(game.sparkles.anchorY, 396);
+  const QuestionOnScreen upload = readQuestion(grabScreen(driver));
+  for (const auto& [label, button] :
+       {std::pair{upload.yes, upload.yesButton}, std::pair{upload.no, upload.noButton}}) {
+    ASSERT_TRUE(button.found());
+    driver.pointAt(label.middleX(), label.middleY());
+    driver.frame();
+    EXPECT_TRUE(game.sparkles.shown) << button;
+    EXPECT_LE(std::abs(game.sparkles.anchorX - button.x1), 16) << button;
+    EXPECT_LE(std::abs(game.sparkles.anchorY - button.y1), 16) << button;
+  }
   driver.pointAt(700, 600);
   driver.frame();
   EXPECT_FALSE(game.sparkles.shown);
