@@ -100,7 +100,8 @@ struct GameContext {
   std::shared_ptr<NetOnlineScores> onlineScores;
   ResourcePackage* resourcePackage = nullptr;
 
-  // Assets, made by start-up and the staged loader, released by releaseAssets.
+  // Assets. Which file fills each slot, how, and at which loading step is the asset table
+  // (game/asset_table.cpp), walked by start-up, the loader, applyVolumes and releaseAssets.
   Picture* spriteSheet = nullptr;
   // The title background's plain tile over the fill, made from the frame on first use.
   Picture* backgroundTile = nullptr;
@@ -171,13 +172,13 @@ struct GameContext {
   GameRecord gameRecord;
   bool savedGameWaiting = false;
 
-  NameEntryState nameEntry;
-
   // The name that goes with an online submission, copied from playerName when a name is entered.
   char onlinePlayerName[15] = {};
 
-  TitleState title;
+  // Each screen's own values.
   IntroState intro;
+  TitleState title;
+  NameEntryState nameEntry;
 
   // Mode select: the panel the pointer rests on (0..2), or -1.
   int32_t hoveredModePanel = -1;
