@@ -44,8 +44,9 @@ int main() {
   if (window == nullptr) return 1;
   // Past the loading screen (the logo shows for a second first), on a screen with no drawing of
   // its own beyond the background.
-  while (!game.loadingDone) runFrame();
-  game.screenState = -1;  // no screen: nothing is drawn but the background
+  while (!game.loading.done) runFrame();
+  // No screen: nothing is drawn but the background.
+  game.screenState = static_cast<ScreenState>(-1);
   window->setFramePacing(false);
   for (int i = 0; i < 50; ++i) runFrame();  // warm up
 

@@ -196,7 +196,7 @@ int runGame(double seconds) {
   auto* window = dynamic_cast<RenderWindowGL*>(game.window);
   if (window == nullptr) return 1;
   window->setFramePacing(true);
-  while (!game.loadingDone) runFrame();
+  while (!game.loading.done) runFrame();
   std::printf("game: peak resident after loading: %6.1f MiB\n", peakResidentMiB());
   printResidentNow("after loading");
 

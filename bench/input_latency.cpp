@@ -223,7 +223,7 @@ int main() {
   if (window == nullptr) return 1;
   window->setFramePacing(true);
   fake.moveTo(kHighScoreButtonX, kHighScoreButtonY);
-  while (game.screenState != TitleMenu || !game.loadingDone) runFrame();
+  while (game.screenState != TitleMenu || !game.loading.done) runFrame();
   for (int i = 0; i < 30; ++i) runFrame();
 
   const int clicks = 60;
@@ -239,7 +239,7 @@ int main() {
   fake.setKey(kLeftKeysym, true);
   fake.setKey(kLeftKeysym, false);
   for (int i = 0; i < 30; ++i) runFrame();
-  if (!game.focusShown) {
+  if (!game.focus.shown) {
     std::fprintf(stderr, "the first arrow did not show the board's cursor\n");
     return 1;
   }

@@ -69,9 +69,9 @@ int main() {
     if (!startUp()) return 1;
     startUps.push_back(millisecondsSince(start));
     if (auto* gl = dynamic_cast<RenderWindowGL*>(game.window)) gl->setFramePacing(false);
-    while (!game.loadingDone) {
-      const int stepBefore = game.loadStep;
-      const bool logo = game.logoPhase == 0;
+    while (!game.loading.done) {
+      const int stepBefore = game.loading.step;
+      const bool logo = game.loading.logoPhase == 0;
       start = Clock::now();
       runFrame();
       const double ms = millisecondsSince(start);

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
   const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-  RenderWindow* window = createRenderWindow(2, false);
+  RenderWindow* window = createRenderWindow(WindowKind::OpenGL, false);
   if (!window->createWindow(1024, 768, 32, true, "bench")) {
     std::fprintf(stderr, "no OpenGL window (run under xvfb-run)\n");
     return 1;

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   if (!startUp()) return 1;
   auto* window = dynamic_cast<RenderWindowGL*>(game.window);
   if (window == nullptr) return 1;
-  while (!game.loadingDone) runFrame();
+  while (!game.loading.done) runFrame();
   // The pointer rests where no screen has a button, so that nothing is hovered.
   ScriptedInput pointer;
   pointer.x = 1010;

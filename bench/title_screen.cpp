@@ -49,14 +49,14 @@ int main() {
   double logoEnd = 0, loaded = 0;
   double stageEnd[3] = {};  // the panel landed, the logo full, the buttons unfolded
   int frames = 0;
-  while (game.screenState != TitleMenu || !game.loadingDone) {
-    const bool wasLoading = !game.loadingDone;
+  while (game.screenState != TitleMenu || !game.loading.done) {
+    const bool wasLoading = !game.loading.done;
     const int state = game.screenState;
-    const int phase = game.logoPhase;
+    const int phase = game.loading.logoPhase;
     runFrame();
     ++frames;
-    if (phase == 0 && game.logoPhase == 1) logoEnd = wallSeconds();
-    if (wasLoading && game.loadingDone) loaded = wallSeconds();
+    if (phase == 0 && game.loading.logoPhase == 1) logoEnd = wallSeconds();
+    if (wasLoading && game.loading.done) loaded = wallSeconds();
     if (!wasLoading && state <= IntroButtons && game.screenState != state)
       stageEnd[state] = wallSeconds();
   }

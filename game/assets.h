@@ -8,21 +8,24 @@
 void loadStartupPictures();
 
 // One frame of the loading screen: the logo for a little over a second, then the loading
-// picture with its growing bar, loading one asset a frame until loadingDone.
+// picture with its growing bar, loading one asset a frame until loading.done.
 void drawLoadingScreen();
 
-// Performs the loading step numbered loadStep and advances it; the first call does two steps.
+// Performs the loading step numbered loading.step and advances it; the first call does two steps.
 void runStagedLoader();
 
-// The last loading step; loadStep stays one past it once loading is complete.
+// The last loading step; loading.step stays one past it once loading is complete.
 constexpr int32_t kLastLoadStep = 22;
+
+// The package entry of the exit screen's splash picture.
+constexpr const char* kSplashEntry = "txsplash.tga";
 
 // The exit screen's full-screen splash picture, read from the package the first time the exit
 // screen draws rather than while loading: most runs never show it, and it is the largest
 // picture after the sprite sheet. Does nothing once loaded.
 void loadSplashPictureOnce();
 
-// Sets the thirteen effects to soundVolume and the music to musicVolume.
+// Sets every effect to soundVolume and the music to musicVolume.
 void applyVolumes();
 
 class Sound;

@@ -27,7 +27,7 @@ void runFrame() {
   game.previousFrameClock = now;
   game.frameNow = getMilliseconds();
 
-  if (!game.loadingDone) {
+  if (!game.loading.done) {
     drawLoadingScreen();
   } else {
     releaseLoadingPictures();  // the previous frame, the last to draw them, is on screen
@@ -39,13 +39,13 @@ void runFrame() {
     if (screen.advance != nullptr) screen.advance();
     if (screen.overlay != nullptr) screen.overlay();
   }
-  if (game.loadingDone && !game.musicStarted) {
+  if (game.loading.done && !game.loading.musicStarted) {
     startTitleMusic();
-    game.musicStarted = true;
+    game.loading.musicStarted = true;
   }
   dispatchInput();
-  if (game.hoverSparkles) drawSparkles();
-  if (game.loadingDone) drawPointer();
+  if (game.sparkles.shown) drawSparkles();
+  if (game.loading.done) drawPointer();
   game.window->flipBackBuffer(true, true);
   trimHeapAtQuietMoments();
 

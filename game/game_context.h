@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/screen_state.h"
 #include "media/input/key_id.h"
 #include "puzzle/board.h"
 #include "puzzle/game_record.h"
@@ -15,23 +16,6 @@ class Picture;
 class ResourcePackage;
 class Sound;
 class TrueTypeText;
-
-// The screens of the game; the current one is GameContext::screenState.
-enum ScreenState : int32_t {
-  IntroPanel = 0,
-  IntroLogo = 1,
-  IntroButtons = 2,
-  TitleMenu = 3,
-  TitleZoomOut = 4,
-  ModeSlideIn = 5,
-  ModeSelect = 6,
-  NewGame = 7,
-  Playing = 8,
-  HighScores = 9,
-  OnlineScores = 10,
-  ExitScreen = 11,
-};
-constexpr int kScreenStateCount = 12;
 
 // One star of the hover sparkles: where it sits beside the anchor and how it turns and pulses.
 struct Sparkle {
@@ -53,6 +37,67 @@ struct BoardCursor {
   int32_t cell = -1;
 };
 
+// The sparkles around the control under the pointer (game/sparkles.cpp): shown or not, the
+// anchor they sit around, the stars, and the pulse counter the stars share.
+struct HoverSparkles {
+  bool shown = false;
+  int32_t anchorX = 0;
+  int32_t anchorY = 400;
+  Sparkle stars[10];
+  int32_t counter = 0;  // 1..999 once running
+};
+
+// The keyboard focus (game/ui/focus.h): shown or not, the control it is on, and the pointer
+// position when a key last moved it (the pointer moving from there hides it).
+struct KeyboardFocus {
+  bool shown = false;
+  int32_t index = 0;
+  int32_t pointerX = 0;
+  int32_t pointerY = 0;
+};
+
+// The loading screen's progress (game/assets.cpp): done once every asset is in, the next
+// loading step, the logo's phase (0 while the logo shows, then 1 for the loading picture), and
+// whether the title music was started on the frame loading ended.
+struct LoadingState {
+  bool done = false;
+  int32_t step = 0;
+  int32_t logoPhase = 0;
+  bool musicStarted = false;
+};
+
+// The intro and the title's transitions (game/screens/intro.cpp): the falling panel, the
+// growing logo, the unfolding buttons and strips, the zoom-out. The slide is shared by the
+// unfolding buttons and the unfolding mode-select strips; the panel zoom by the zoom-out and the
+// title's buttons (the options panel's buttons reset it).
+struct IntroState {
+  float panelY = -570.0f;
+  float panelSpeed = 0.0f;
+  float logoScale = 0.0f;
+  float slide = 20.0f;
+  int32_t button = 0;  // how many of the title's buttons have unfolded
+  float panelZoom = 1.0f;
+};
+
+// The title menu's own values (game/screens/title_menu.cpp): the page whose sound last played,
+// the mode the high-score page shows (kept for the whole run), and the How To Play animation's
+// picture (1..4) with the clock it began at. The page shown is GameContext::titlePage, which the
+// screens that return to the title set.
+struct TitleState {
+  int32_t lastPage = 0;
+  int32_t highScoreMode = 2;
+  int32_t helpFrame = 1;
+  uint32_t helpFrameTime = 0;
+};
+
+// The name entry's own values (game/screens/name_entry.cpp): the key it remembers as last
+// pressed (the 0 key at start-up), and its key latch: on from an append or removal until that
+// key is let go.
+struct NameEntryState {
+  int32_t lastKey = 51;
+  bool keyLatch = false;
+};
+
 // Everything the game knows, owned by the program's entry for the whole run. Screens talk to
 // each other only through these fields.
 struct GameContext {
@@ -62,7 +107,8 @@ struct GameContext {
   std::shared_ptr<NetOnlineScores> onlineScores;
   ResourcePackage* resourcePackage = nullptr;
 
-  // Assets, made by start-up and the staged loader, released by releaseAssets.
+  // Assets. Which file fills each slot, how, and at which loading step is the asset table
+  // (game/asset_table.cpp), walked by start-up, the loader, applyVolumes and releaseAssets.
   Picture* spriteSheet = nullptr;
   // The title background's plain tile over the fill, made from the frame on first use.
   Picture* backgroundTile = nullptr;
@@ -92,12 +138,9 @@ struct GameContext {
   TrueTypeText* fontNavy24 = nullptr;
 
   // Screen flow.
-  int32_t screenState = IntroPanel;
+  ScreenState screenState = IntroPanel;
   int32_t titlePage = 0;
-  bool loadingDone = false;
-  int32_t loadStep = 0;
-  int32_t logoPhase = 0;
-  bool musicStarted = false;
+  LoadingState loading;
 
   // Timing: unsigned milliseconds of the pausable clock.
   uint32_t previousFrameClock = 0;
@@ -112,17 +155,8 @@ struct GameContext {
   // read on.
   bool keyLatch[Key::Count] = {};
   uint32_t keyView = 0;
-  // The keyboard focus (game/ui/focus.h): shown or not, the control it is on, and the pointer
-  // position when a key last moved it (the pointer moving from there hides it).
-  bool focusShown = false;
-  int32_t focusIndex = 0;
-  int32_t focusPointerX = 0;
-  int32_t focusPointerY = 0;
-  bool hoverSparkles = false;
-  int32_t hoverX = 0;
-  int32_t hoverY = 400;
-  Sparkle sparkles[10];
-  int32_t sparkleCounter = 0;  // shared by the stars, 1..999 once running
+  KeyboardFocus focus;
+  HoverSparkles sparkles;
 
   // Settings.
   bool fullScreen = true;
@@ -145,30 +179,13 @@ struct GameContext {
   GameRecord gameRecord;
   bool savedGameWaiting = false;
 
-  // The key the name entry remembers as last pressed (the 0 key at start-up), and its key
-  // latch: on from an append or removal until that key is let go.
-  int32_t nameEntryLastKey = 51;
-  bool nameEntryKeyLatch = false;
-
   // The name that goes with an online submission, copied from playerName when a name is entered.
   char onlinePlayerName[15] = {};
 
-  // Title menu: the page whose sound last played, the mode the high-score page shows (kept for
-  // the whole run), and the How To Play animation's picture (1..4) with the clock it began at.
-  int32_t lastTitlePage = 0;
-  int32_t highScorePageMode = 2;
-  int32_t helpFrame = 1;
-  uint32_t helpFrameTime = 0;
-
-  // Intro and the title's transitions. The slide is shared by the unfolding buttons and the
-  // unfolding mode-select strips; the panel zoom by the zoom-out and the title's buttons (the
-  // options panel's buttons reset it).
-  float panelY = -570.0f;
-  float panelSpeed = 0.0f;
-  float logoScale = 0.0f;
-  float slide = 20.0f;
-  int32_t introButton = 0;
-  float panelZoom = 1.0f;
+  // Each screen's own values.
+  IntroState intro;
+  TitleState title;
+  NameEntryState nameEntry;
 
   // Mode select: the panel the pointer rests on (0..2), or -1.
   int32_t hoveredModePanel = -1;

@@ -13,10 +13,10 @@ int32_t previousScreen = -1;
 
 void trimHeapAtQuietMoments() {
   bool quiet = false;
-  if (game.loadingDone != loadingTrimmed) {
+  if (game.loading.done != loadingTrimmed) {
     // A new run (tests start the game again in one process) trims after its loading as well.
-    quiet = game.loadingDone;
-    loadingTrimmed = game.loadingDone;
+    quiet = game.loading.done;
+    loadingTrimmed = game.loading.done;
   }
   if (previousScreen == Playing && game.screenState != Playing) quiet = true;
   previousScreen = game.screenState;

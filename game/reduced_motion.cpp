@@ -51,26 +51,26 @@ void settleTransitions() {
   switch (game.screenState) {
     case IntroPanel:
       // The panel lands: the whistle of its fall would stop on the same frame.
-      game.panelY = 0.0f;
-      game.panelSpeed = 0.0f;
+      game.intro.panelY = 0.0f;
+      game.intro.panelSpeed = 0.0f;
       game.backdropSound->playSample();
       [[fallthrough]];
     case IntroLogo:
-      if (game.logoScale == 0.0f) game.whopspltSound->playSample();
-      game.logoScale = 1.0f;
+      if (game.intro.logoScale == 0.0f) game.whopspltSound->playSample();
+      game.intro.logoScale = 1.0f;
       [[fallthrough]];
     case IntroButtons:
       game.bloopSound->playSample();
-      game.introButton = 0;
-      game.slide = 20.0f;
+      game.intro.button = 0;
+      game.intro.slide = 20.0f;
       game.screenState = TitleMenu;
       break;
     case TitleZoomOut:
-      game.panelZoom = 1.0f;
+      game.intro.panelZoom = 1.0f;
       [[fallthrough]];
     case ModeSlideIn:
       game.bloopSound->playSample();
-      game.slide = 20.0f;
+      game.intro.slide = 20.0f;
       game.screenState = ModeSelect;
       break;
     default:

@@ -138,7 +138,7 @@ void loadSavedGameAtStart() {
   game.savedGameWaiting = readSavedGame(game.gameRecord, *board, state) == SavedGameRead::Good;
 }
 
-int32_t screenAfterTitle(int32_t usual) {
+ScreenState screenAfterTitle(ScreenState usual) {
   if (!game.savedGameWaiting) return usual;
   game.savedGameWaiting = false;
   const ReplayOutcome outcome = replayGameRecord(game.gameRecord, game.board, game.puzzle);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/screen_state.h"
 #include "puzzle/board.h"
 #include "puzzle/game_record.h"
 #include "puzzle/player_actions.h"
@@ -47,7 +48,7 @@ SavedGameRead readSavedGame(GameRecord& record, Board& board, PuzzleState& state
 void loadSavedGameAtStart();
 // The screen the title's Play leads to: the waiting saved game, replayed on the game's board
 // with its music (Playing), or `usual` when none waits.
-int32_t screenAfterTitle(int32_t usual);
+ScreenState screenAfterTitle(ScreenState usual);
 // The record kept as the game goes, each step saved: a new game's first level was filled, the
 // next level was filled, a press on the board, the Undo button.
 void recordNewGame();

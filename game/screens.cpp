@@ -21,7 +21,7 @@ void advanceNewGame() {
   game.screenState = Playing;
 }
 
-ScreenHandlers makeTable(int state) {
+ScreenHandlers makeTable(ScreenState state) {
   switch (state) {
     case IntroPanel:
       return {nullptr, drawIntroPanel, advanceIntroPanel, nullptr, nullptr};
@@ -55,11 +55,11 @@ ScreenHandlers makeTable(int state) {
 
 }  // namespace
 
-const ScreenHandlers& screenHandlers(int state) {
+const ScreenHandlers& screenHandlers(ScreenState state) {
   static ScreenHandlers table[kScreenStateCount];
   static bool made = false;
   if (!made) {
-    for (int s = 0; s < kScreenStateCount; ++s) table[s] = makeTable(s);
+    for (int s = 0; s < kScreenStateCount; ++s) table[s] = makeTable(static_cast<ScreenState>(s));
     made = true;
   }
   static const ScreenHandlers none;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/screen_state.h"
+
 // The handlers of each screen state. Every frame after loading the loop fills the background and
 // runs, for the current state, update, draw, advance and overlay in this order; the input
 // dispatch then runs the input handler of the state current at that point (advance may have
@@ -32,7 +34,8 @@ struct ScreenHandlers {
   ScreenFocus focus = nullptr;
 };
 
-const ScreenHandlers& screenHandlers(int state);
+// The handlers of `state`; none (all null) for a value outside the enum.
+const ScreenHandlers& screenHandlers(ScreenState state);
 
 // The button test every screen uses: the left button is down and no handler has consumed
 // this press yet.

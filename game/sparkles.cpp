@@ -29,16 +29,16 @@ int sum16(int32_t a, int32_t b) {
 
 void drawStar(const Sparkle& star) {
   const sheet::SpriteRect& r = sheet::kStar;
-  game.spriteSheet->blitAlphaRotateScale(r.x1, r.y1, r.x2, r.y2, sum16(game.hoverX, star.dx),
-                                         sum16(game.hoverY, star.dy), star.angle, star.zoom, 1.0f,
-                                         false, false, 0.0f, 0.0f);
+  game.spriteSheet->blitAlphaRotateScale(
+      r.x1, r.y1, r.x2, r.y2, sum16(game.sparkles.anchorX, star.dx),
+      sum16(game.sparkles.anchorY, star.dy), star.angle, star.zoom, 1.0f, false, false, 0.0f, 0.0f);
 }
 
 }  // namespace
 
 void resetSparkles() {
   for (int i = 0; i < 10; ++i) {
-    Sparkle& star = game.sparkles[i];
+    Sparkle& star = game.sparkles.stars[i];
     star.dx = kStarts[i].dx;
     star.dy = kStarts[i].dy;
     star.period = kStarts[i].period;
@@ -52,9 +52,9 @@ void resetSparkles() {
 }
 
 void drawSparkles() {
-  if (++game.sparkleCounter >= 1000) game.sparkleCounter = 1;
-  for (Sparkle& star : game.sparkles) {
-    if (game.sparkleCounter % star.period == 0) {
+  if (++game.sparkles.counter >= 1000) game.sparkles.counter = 1;
+  for (Sparkle& star : game.sparkles.stars) {
+    if (game.sparkles.counter % star.period == 0) {
       star.waiting = false;
     } else if (star.waiting) {
       star.zoom = 0.0f;
@@ -66,7 +66,7 @@ void drawSparkles() {
     if (star.zoom >= 1.4f) star.growing = false;
     if (star.zoom < 0.0f) star.waiting = true;
     if (!star.waiting) star.zoom += star.growing ? star.zoomStep : -star.zoomStep;
-    if (game.hoverSparkles && game.spriteSheet != nullptr) drawStar(star);
+    if (game.sparkles.shown && game.spriteSheet != nullptr) drawStar(star);
   }
 }
 

@@ -38,7 +38,7 @@ bool startUp() {
   initProgramFolder();
   loadSettings();
   decideReducedMotion();
-  game.window = createRenderWindow(2, false);
+  game.window = createRenderWindow(WindowKind::OpenGL, false);
   if (!game.window->createWindow(1024, 768, 32, !game.fullScreen, "Tessellix")) {
     std::string reason = std::string("The game window could not be opened: ") + lastPlatformError();
     delete game.window;
@@ -51,7 +51,7 @@ bool startUp() {
   game.resourcePackage = openResourcePackage();
   std::memset(game.playerName, 0, sizeof game.playerName);
   game.puzzle.gameMode = 1;
-  game.nameEntryLastKey = 51;
+  game.nameEntry.lastKey = 51;
   game.puzzle.random.seed(getMilliseconds());
   resetSparkles();
   loadHighScores(game.highScores);

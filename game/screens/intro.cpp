@@ -46,35 +46,35 @@ void drawOpening(const sheet::SpriteRect& rect, int width, int leftX, int middle
 void drawIntroPanel() {
   drawScrollingBackground();
   // Drawn where it was before this frame's step, so the last position shown is above the rest.
-  blitSprite(sheet::kMenuPanel, kPanelX, static_cast<int>(game.panelY));
+  blitSprite(sheet::kMenuPanel, kPanelX, static_cast<int>(game.intro.panelY));
 }
 
 void advanceIntroPanel() {
-  if (game.panelY == kPanelStartY) game.whistleSound->playSample();
+  if (game.intro.panelY == kPanelStartY) game.whistleSound->playSample();
   // The speed grows with the time passed but is added once a frame.
-  game.panelSpeed += elapsed() * 0.03f;
-  game.panelY += game.panelSpeed;
-  if (game.panelY >= kPanelLandingY) {
-    game.panelY = 0.0f;
+  game.intro.panelSpeed += elapsed() * 0.03f;
+  game.intro.panelY += game.intro.panelSpeed;
+  if (game.intro.panelY >= kPanelLandingY) {
+    game.intro.panelY = 0.0f;
     game.whistleSound->stopSample();
     game.backdropSound->playSample();
-    game.panelSpeed = 0.0f;
+    game.intro.panelSpeed = 0.0f;
     game.screenState = IntroLogo;
   }
 }
 
 void drawIntroLogo() {
   drawLandedPanel();
-  blitSpriteZoomed(sheet::kTitleLogo, 220, 130, game.logoScale, game.logoScale);
+  blitSpriteZoomed(sheet::kTitleLogo, 220, 130, game.intro.logoScale, game.intro.logoScale);
 }
 
 void advanceIntroLogo() {
   // Grows from its centre while fading in. Once full size it stays so: coming back to the
   // title later shows it whole for one frame and goes straight on to the buttons, silently.
-  if (game.logoScale == 0.0f) game.whopspltSound->playSample();
-  game.logoScale += elapsed() * 0.004f;
-  if (game.logoScale >= 1.0f) {
-    game.logoScale = 1.0f;
+  if (game.intro.logoScale == 0.0f) game.whopspltSound->playSample();
+  game.intro.logoScale += elapsed() * 0.004f;
+  if (game.intro.logoScale >= 1.0f) {
+    game.intro.logoScale = 1.0f;
     game.screenState = IntroButtons;
   }
 }
@@ -82,23 +82,23 @@ void advanceIntroLogo() {
 void drawIntroButtons() {
   drawLandedPanel();
   blitSprite(sheet::kTitleLogo, 220, 130);
-  const int b = game.introButton;
+  const int b = game.intro.button;
   for (int k = 0; k < b; ++k) drawTitleButton(k, false);
   // The unfolding button shows its two ends only; the label waits for the finished button.
-  const int t = static_cast<int>(game.slide);
+  const int t = static_cast<int>(game.intro.slide);
   drawOpening(sheet::kButton, t, kButtonMiddleX - t, kButtonMiddleX, 280 + 60 * b);
 }
 
 void advanceIntroButtons() {
-  if (game.slide == kSlideStart) game.bloopSound->playSample();
-  game.slide += elapsed() * 0.8f;
-  if (game.slide >= 115.0f) {
-    game.slide = kSlideStart;
-    if (game.introButton < 5) {
-      ++game.introButton;
+  if (game.intro.slide == kSlideStart) game.bloopSound->playSample();
+  game.intro.slide += elapsed() * 0.8f;
+  if (game.intro.slide >= 115.0f) {
+    game.intro.slide = kSlideStart;
+    if (game.intro.button < 5) {
+      ++game.intro.button;
     } else {
       game.screenState = TitleMenu;
-      game.introButton = 0;
+      game.intro.button = 0;
     }
   }
 }
@@ -109,31 +109,31 @@ void updateTitleZoomOut() {
 
 void drawTitleZoomOut() {
   drawScrollingBackground(true);
-  blitSpriteZoomed(sheet::kMenuPanel, kPanelX, kPanelY, game.panelZoom, 1.0f);
+  blitSpriteZoomed(sheet::kMenuPanel, kPanelX, kPanelY, game.intro.panelZoom, 1.0f);
 }
 
 void advanceTitleZoomOut() {
-  game.panelZoom += elapsed() * 0.001f;
-  if (game.panelZoom >= 1.5f) {
-    game.panelZoom = 1.0f;
+  game.intro.panelZoom += elapsed() * 0.001f;
+  if (game.intro.panelZoom >= 1.5f) {
+    game.intro.panelZoom = 1.0f;
     game.screenState = screenAfterTitle(ModeSlideIn);
   }
 }
 
 void drawModeSlideIn() {
   // Over the plain background fill: the strips end up where mode select draws them whole.
-  const int t = static_cast<int>(game.slide);
-  const int leftX = static_cast<int>(static_cast<float>(kStripMiddleX) - game.slide);
+  const int t = static_cast<int>(game.intro.slide);
+  const int leftX = static_cast<int>(static_cast<float>(kStripMiddleX) - game.intro.slide);
   for (int i = 0; i < 7; ++i) {
     drawOpening(sheet::kSlideStrips[i], t, leftX, kStripMiddleX, 225 + 60 * i);
   }
 }
 
 void advanceModeSlideIn() {
-  if (game.slide == kSlideStart) game.bloopSound->playSample();
-  game.slide += 3.0f * elapsed();
-  if (game.slide >= 480.0f) {
-    game.slide = kSlideStart;
+  if (game.intro.slide == kSlideStart) game.bloopSound->playSample();
+  game.intro.slide += 3.0f * elapsed();
+  if (game.intro.slide >= 480.0f) {
+    game.intro.slide = kSlideStart;
     game.screenState = ModeSelect;
   }
 }

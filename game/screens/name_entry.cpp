@@ -42,7 +42,7 @@ bool typed(KeyId id) {
 // 0, Space, Backspace, Enter, Shift and 1, full stop. Only Enter is taken while the key latch
 // is on.
 KeyAction keyOfThisFrame() {
-  const bool free = !game.nameEntryKeyLatch;
+  const bool free = !game.nameEntry.keyLatch;
   if (free) {
     for (KeyId k = Key::A; k <= Key::Z; ++k) {
       if (typed(k)) return {Edit::Append, k, static_cast<char>('A' + (k - Key::A))};
@@ -104,7 +104,7 @@ void editPlayerName() {
   const size_t length = nameLength();
   switch (action.edit) {
     case Edit::None:
-      if (!isKeyDown(game.nameEntryLastKey)) game.nameEntryKeyLatch = false;
+      if (!isKeyDown(game.nameEntry.lastKey)) game.nameEntry.keyLatch = false;
       return;
     case Edit::Finish:
       game.keyLatch[Key::Enter] = true;
@@ -118,8 +118,8 @@ void editPlayerName() {
       if (length > 0) game.playerName[length - 1] = '\0';
       break;
   }
-  game.nameEntryLastKey = action.key;
-  game.nameEntryKeyLatch = true;
+  game.nameEntry.lastKey = action.key;
+  game.nameEntry.keyLatch = true;
   game.keyLatch[action.key] = true;
 }
 

@@ -86,7 +86,7 @@ void settingsInput(int x, int y) {
 }
 
 void closePanel() {
-  game.panelZoom = 1.0f;
+  game.intro.panelZoom = 1.0f;
   game.optionsOpen = false;
 }
 

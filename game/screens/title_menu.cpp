@@ -69,7 +69,7 @@ void drawFooter() {
 }
 
 void drawHighScorePage() {
-  const int mode = game.highScorePageMode;
+  const int mode = game.title.highScoreMode;
   for (int i = 0; i < 10; ++i) {
     const HighScoreEntry& entry = game.highScores.entries[mode - 1][i];
     const int y = 310 + 25 * i;
@@ -89,14 +89,14 @@ void drawHighScorePage() {
 // The animation moves on once the current picture has been shown for longer than its time.
 void advanceHelpAnimation() {
   game.frameNow = getMilliseconds();
-  if (game.frameNow - game.helpFrameTime > kHelpFrameMs[game.helpFrame - 1]) {
-    game.helpFrame = game.helpFrame % 4 + 1;
-    game.helpFrameTime = getMilliseconds();
+  if (game.frameNow - game.title.helpFrameTime > kHelpFrameMs[game.title.helpFrame - 1]) {
+    game.title.helpFrame = game.title.helpFrame % 4 + 1;
+    game.title.helpFrameTime = getMilliseconds();
   }
 }
 
 void drawHowToPlayPage() {
-  blitSprite(sheet::kHelpFrames[game.helpFrame - 1], 370, 325);
+  blitSprite(sheet::kHelpFrames[game.title.helpFrame - 1], 370, 325);
   game.fontNavy24->drawStringCentered("How To Play!", 512, 900, 300, 0);
   game.fontBlue10->drawParagraph(
       "Click on a single group of 2 or more blocks of the same color to select them.", 522, 900,
@@ -147,8 +147,8 @@ void drawOpenPage() {
 
 void openPage(int page) {
   game.titlePage = page;
-  game.panelZoom = 1.0f;
-  if (page == kHowToPlayPage) game.helpFrameTime = getMilliseconds();
+  game.intro.panelZoom = 1.0f;
+  if (page == kHowToPlayPage) game.title.helpFrameTime = getMilliseconds();
   if (page == kOptionsPage) game.optionsOpen = true;
 }
 
@@ -170,9 +170,9 @@ void columnInput(int x, int y) {
   if (!onButton) {
     leaveButtons();
   }
-  if (game.titlePage != game.lastTitlePage) {
+  if (game.titlePage != game.title.lastPage) {
     game.bloopSound->playSample();
-    game.lastTitlePage = game.titlePage;
+    game.title.lastPage = game.titlePage;
   }
 }
 
@@ -181,16 +181,16 @@ void columnInput(int x, int y) {
 bool modeArrowInput(int x, int y) {
   if (game.titlePage != kHighScorePage || game.clickLatch) return false;
   int step = 0;
-  if (kPreviousModeArrow.contains(x, y) && game.highScorePageMode > 1) {
+  if (kPreviousModeArrow.contains(x, y) && game.title.highScoreMode > 1) {
     step = -1;
-  } else if (kNextModeArrow.contains(x, y) && game.highScorePageMode < 3) {
+  } else if (kNextModeArrow.contains(x, y) && game.title.highScoreMode < 3) {
     step = 1;
   } else {
     return false;
   }
   if (isMouseButtonDown()) {
     game.smallBloopSound->playSample();
-    game.highScorePageMode += step;
+    game.title.highScoreMode += step;
     game.clickLatch = true;
   }
   return true;
@@ -226,7 +226,7 @@ void updateTitleMenu() {
   if (game.titlePage == kHowToPlayPage) {
     advanceHelpAnimation();
   } else if (game.titlePage != kMainPage && game.titlePage != kQuitPage) {
-    game.helpFrame = 1;
+    game.title.helpFrame = 1;
   }
 }
 
@@ -258,8 +258,8 @@ void titleMenuInput(int x, int y) {
   if (game.screenState == TitleMenu && takeKeyPress(Key::Escape) && game.titlePage != kMainPage &&
       game.titlePage != kPlayPage && game.titlePage != kQuitPage) {
     game.titlePage = kMainPage;
-    game.lastTitlePage = kMainPage;  // closed quietly, without the column's bloop
-    game.panelZoom = 1.0f;
+    game.title.lastPage = kMainPage;  // closed quietly, without the column's bloop
+    game.intro.panelZoom = 1.0f;
   }
   if (x >= kColumnLeft && x <= kColumnRight) {
     columnInput(x, y);

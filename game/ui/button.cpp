@@ -14,7 +14,7 @@ ButtonEvent updateButton(const Button& button, int x, int y) {
     return ButtonEvent::Hovered;
   }
   if (button.rule.takesLatch) game.clickLatch = true;
-  if (button.rule.hidesSparkles) game.hoverSparkles = false;
+  if (button.rule.hidesSparkles) game.sparkles.shown = false;
   return ButtonEvent::Pressed;
 }
 
@@ -23,13 +23,13 @@ bool isPressedOn(const ScreenArea& area, int x, int y) {
 }
 
 void showSparklesAt(int x, int y) {
-  game.hoverX = x;
-  game.hoverY = y;
-  game.hoverSparkles = true;
+  game.sparkles.anchorX = x;
+  game.sparkles.anchorY = y;
+  game.sparkles.shown = true;
 }
 
 void hideSparkles() {
-  game.hoverSparkles = false;
+  game.sparkles.shown = false;
 }
 
 void leaveButtons() {

@@ -74,9 +74,9 @@ bool takeGridArrows(FocusList list, int grid) {
   if (dx == 0 && dy == 0) return false;
   const FocusItem& item = list.items[grid];
   const int cell = gridCell(item);
-  if (!game.focusShown || game.focusIndex != grid) {
-    game.focusShown = true;
-    game.focusIndex = grid;
+  if (!game.focus.shown || game.focus.index != grid) {
+    game.focus.shown = true;
+    game.focus.index = grid;
     *item.cell = cell;
     return true;
   }
@@ -95,12 +95,12 @@ void runInputWithFocus(void (*input)(int x, int y), FocusList list, bool newView
     if (input != nullptr) input(pointerX, pointerY);
     return;
   }
-  if (newView) game.focusIndex = 0;
-  if (game.focusIndex >= list.count) game.focusIndex = 0;
-  if (game.focusShown && (pointerX != game.focusPointerX || pointerY != game.focusPointerY)) {
-    game.focusShown = false;  // the pointer moved: it takes over
+  if (newView) game.focus.index = 0;
+  if (game.focus.index >= list.count) game.focus.index = 0;
+  if (game.focus.shown && (pointerX != game.focus.pointerX || pointerY != game.focus.pointerY)) {
+    game.focus.shown = false;  // the pointer moved: it takes over
   }
-  const FocusItem* item = &list.items[game.focusIndex];
+  const FocusItem* item = &list.items[game.focus.index];
   const bool shift = isKeyDown(Key::LeftShift) || isKeyDown(Key::RightShift);
   int step = 0;
   int volumeStep = 0;
@@ -110,30 +110,30 @@ void runInputWithFocus(void (*input)(int x, int y), FocusList list, bool newView
     // The arrows belong to the grid; Tab alone moves between the controls.
     if (takeGridArrows(list, grid)) {
       step = 0;
-      game.focusPointerX = pointerX;
-      game.focusPointerY = pointerY;
+      game.focus.pointerX = pointerX;
+      game.focus.pointerY = pointerY;
     }
   } else {
     if (takeKeyPress(Key::Down)) step = 1;
     if (takeKeyPress(Key::Up)) step = -1;
-    if (takeKeyPress(Key::Right)) (item->volumeBar != 0 && game.focusShown ? volumeStep : step) = 1;
-    if (takeKeyPress(Key::Left)) (item->volumeBar != 0 && game.focusShown ? volumeStep : step) = -1;
+    if (takeKeyPress(Key::Right)) (item->volumeBar != 0 && game.focus.shown ? volumeStep : step) = 1;
+    if (takeKeyPress(Key::Left)) (item->volumeBar != 0 && game.focus.shown ? volumeStep : step) = -1;
   }
   if (step != 0 || volumeStep != 0) {
-    if (!game.focusShown) {
-      game.focusShown = true;  // the first key shows the focus where it is
+    if (!game.focus.shown) {
+      game.focus.shown = true;  // the first key shows the focus where it is
       volumeStep = 0;
     } else if (step != 0) {
-      game.focusIndex = (game.focusIndex + step + list.count) % list.count;
+      game.focus.index = (game.focus.index + step + list.count) % list.count;
     }
-    game.focusPointerX = pointerX;
-    game.focusPointerY = pointerY;
+    game.focus.pointerX = pointerX;
+    game.focus.pointerY = pointerY;
   }
-  if (!game.focusShown) {
+  if (!game.focus.shown) {
     if (input != nullptr) input(pointerX, pointerY);
     return;
   }
-  item = &list.items[game.focusIndex];
+  item = &list.items[game.focus.index];
   const bool press = !nameBoxOpen() && (takeKeyPress(Key::Enter) || takeKeyPress(Key::Space));
   const ScreenArea area = item->cell != nullptr ? cellArea(*item, gridCell(*item)) : item->area;
   int x = (area.x1 + area.x2) / 2;

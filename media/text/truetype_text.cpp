@@ -66,9 +66,7 @@ bool TrueTypeText::ensureAtlas() {
     FT_Set_Char_Size(face, 0, 12 * 64, kDotsPerInch, kDotsPerInch);
   }
   GlyphAtlas built;
-  // Window kind 3 wants the coverage in all four bytes; the game's kind 2 wants white glyphs
-  // with the coverage as alpha.
-  buildGlyphAtlas(face, getRenderWindowKind() == 3, built);
+  buildGlyphAtlas(face, getRenderWindowKind() == WindowKind::OpenGLCoverage, built);
   std::copy(std::begin(built.glyphs), std::end(built.glyphs), std::begin(glyphs));
   atlasPixels = std::move(built.pixels);
   atlas = createPicture();

@@ -31,9 +31,17 @@ class RenderWindow {
   virtual bool isFullScreen() = 0;
 };
 
-// Makes the game window. Any kind gives the OpenGL window (there is no second back end on
-// this platform); the kind is kept for createPicture. Also initialises the program folder.
-RenderWindow* createRenderWindow(int kind, bool wantDepthBuffer);
+// The kinds of window the factory is asked for. Every kind gives the OpenGL window (there is
+// no second back end on this platform); the kind is kept because the text layer reads it.
+enum class WindowKind : int {
+  Basic = 0,           // the kind of the back end this platform does not have
+  OpenGL = 2,          // the game's window: glyph atlases are white with coverage as alpha
+  OpenGLCoverage = 3,  // glyph atlases hold the coverage in all four bytes
+};
+
+// Makes the game window. The kind is kept for createPicture and the text layer. Also
+// initialises the program folder.
+RenderWindow* createRenderWindow(WindowKind kind, bool wantDepthBuffer);
 
 // The kind given to the last createRenderWindow.
-int getRenderWindowKind();
+WindowKind getRenderWindowKind();

@@ -23,7 +23,7 @@
 
 namespace {
 
-int windowKind = 2;
+WindowKind windowKind = WindowKind::OpenGL;
 
 uint64_t realTimeNs() {
   using namespace std::chrono;
@@ -55,13 +55,13 @@ const GlFramebufferApi& fbo() {
 
 }  // namespace
 
-RenderWindow* createRenderWindow(int kind, bool wantDepthBuffer) {
+RenderWindow* createRenderWindow(WindowKind kind, bool wantDepthBuffer) {
   windowKind = kind;
   initProgramFolder();
   return new RenderWindowGL(wantDepthBuffer);
 }
 
-int getRenderWindowKind() {
+WindowKind getRenderWindowKind() {
   return windowKind;
 }
 

@@ -141,13 +141,13 @@ TEST_F(BoardCursorTest, ArrowsEnterAndUndoKeysPlayTheBoard) {
     driver.pointAt(kRestX, kRestY);
     startGameDirectly(driver, 1);
     putBoard(kBoard);
-    game.focusShown = false;
+    game.focus.shown = false;
     driver.frame();
     sounds.sounds.clear();
     for (const char* s = c.steps; *s != '\0'; ++s) step(*s);
     driver.frame();
 
-    EXPECT_EQ(game.focusShown && game.focusIndex == 0, c.shown);
+    EXPECT_EQ(game.focus.shown && game.focus.index == 0, c.shown);
     EXPECT_EQ(game.boardCursor.cell, c.cell);
     EXPECT_EQ(countMarked(game.board), c.marked);
     EXPECT_EQ(countBlocks(game.board), c.blocks);

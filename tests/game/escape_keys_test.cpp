@@ -9,13 +9,13 @@ namespace {
 
 struct EscapeCase {
   const char* view;
-  int state;
+  ScreenState state;
   int titlePage;
   bool optionsOpen;
   bool confirmQuit;
   bool askUpload;
   // After one press of Escape:
-  int stateAfter;
+  ScreenState stateAfter;
   int titlePageAfter;
   bool optionsOpenAfter;
   bool confirmQuitAfter;

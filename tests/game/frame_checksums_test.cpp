@@ -261,7 +261,7 @@ TEST(FrameChecksums, AScriptedRunThroughEveryScreenDrawsTheRecordedFrames) {
     driver.pointAt(1010, 760);
 
     run.part("loading");
-    run.framesUntil([] { return game.loadingDone; });
+    run.framesUntil([] { return game.loading.done; });
     run.part("intro");
     run.framesUntil([] { return game.screenState == TitleMenu; });
     run.frames(2);

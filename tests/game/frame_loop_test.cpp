@@ -111,7 +111,7 @@ TEST_F(FrameLoopTest, FirstClickOnHighScoresAsksForTheUpload) {
 }
 
 struct ButtonCase {
-  int state;
+  ScreenState state;
   int x, y;                // a point on the button
   int sparkleX, sparkleY;  // where the hover sparkles go
 };
@@ -127,12 +127,12 @@ TEST_F(FrameLoopTest, HoveredButtonsAnchorTheSparkles) {
   driver.frame();
   for (const ButtonCase& c : cases) {
     game.screenState = c.state;
-    game.hoverSparkles = false;
+    game.sparkles.shown = false;
     driver.pointAt(c.x, c.y);
     driver.frame();
-    EXPECT_TRUE(game.hoverSparkles) << c.x << "," << c.y;
-    EXPECT_EQ(game.hoverX, c.sparkleX);
-    EXPECT_EQ(game.hoverY, c.sparkleY);
+    EXPECT_TRUE(game.sparkles.shown) << c.x << "," << c.y;
+    EXPECT_EQ(game.sparkles.anchorX, c.sparkleX);
+    EXPECT_EQ(game.sparkles.anchorY, c.sparkleY);
   }
 }
 
@@ -143,14 +143,14 @@ TEST_F(FrameLoopTest, SparklesStayOnTheExitScreenButNotOnTheOnlineScores) {
   driver.frame();
   driver.pointAt(100, 100);
   driver.frame();
-  EXPECT_TRUE(game.hoverSparkles);
+  EXPECT_TRUE(game.sparkles.shown);
   game.screenState = OnlineScores;
   driver.pointAt(600, 660);
   driver.frame();
-  EXPECT_TRUE(game.hoverSparkles);
+  EXPECT_TRUE(game.sparkles.shown);
   driver.pointAt(100, 100);
   driver.frame();
-  EXPECT_FALSE(game.hoverSparkles);
+  EXPECT_FALSE(game.sparkles.shown);
 }
 
 TEST_F(FrameLoopTest, ExitButtonQuitsOnceAndAHeldPressDoesNotReachTheOtherButton) {
@@ -160,7 +160,7 @@ TEST_F(FrameLoopTest, ExitButtonQuitsOnceAndAHeldPressDoesNotReachTheOtherButton
   driver.button(true);
   driver.frame();
   EXPECT_TRUE(game.window->isQuitRequested());
-  EXPECT_FALSE(game.hoverSparkles);
+  EXPECT_FALSE(game.sparkles.shown);
   // Still holding, the pointer moves onto the web-page button: it must not act (it would
   // leave full screen to open the browser).
   driver.pointAt(800, 740);
@@ -176,7 +176,7 @@ TEST_F(FrameLoopTest, OnlineScoresBackButtonReturnsToModeSelect) {
   driver.frame();
   EXPECT_EQ(game.screenState, ModeSelect);
   EXPECT_TRUE(game.clickLatch);
-  EXPECT_FALSE(game.hoverSparkles);
+  EXPECT_FALSE(game.sparkles.shown);
 }
 
 TEST_F(FrameLoopTest, PressOutsideAnyButtonDoesNothing) {

@@ -77,11 +77,11 @@ ScriptedRun playScript(bool inPart) {
   frames(40);
 
   // Sparkles twinkling over the board, then gone.
-  game.hoverX = 400;
-  game.hoverY = 300;
-  game.hoverSparkles = true;
+  game.sparkles.anchorX = 400;
+  game.sparkles.anchorY = 300;
+  game.sparkles.shown = true;
   frames(20);
-  game.hoverSparkles = false;
+  game.sparkles.shown = false;
   frames(3);
 
   run.drawnInPart = window->frameCounts().drawnInPart - before;

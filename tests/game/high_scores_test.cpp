@@ -73,7 +73,9 @@ TEST_F(HighScoresTest, ScreenShowsTheModeTitleHeadingAndAlignedColumns) {
     EXPECT_GT(spriteMatch(screen, sheet::kModeTitles[c.mode - 1], c.titleX, 30), 0.95) << c.mode;
     EXPECT_GT(spriteMatch(screen, sheet::kHighScoreHeading, 100, 40), 0.95) << c.mode;
     // The left ornament's end shows beside every title.
-    EXPECT_GT(spriteMatch(screen, {1004, 936, 1014, 1033}, 650, 45), 0.95) << c.mode;
+    const sheet::SpriteRect& ornament = sheet::kOrnamentLeft;
+    const sheet::SpriteRect ornamentEnd{ornament.x1, ornament.y1, ornament.x1 + 10, ornament.y2};
+    EXPECT_GT(spriteMatch(screen, ornamentEnd, 650, 45), 0.95) << c.mode;
     // Names start at x 120, levels at 545; scores end at 905.
     for (int row = 1; row <= 10; ++row) {
       const int y = 258 + 35 * (row - 1);

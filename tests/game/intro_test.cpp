@@ -11,7 +11,7 @@
 namespace {
 
 // Frames until the state changes from `state`, at most `limit`.
-int framesIn(GameDriver& driver, int state, int limit = 400) {
+int framesIn(GameDriver& driver, ScreenState state, int limit = 400) {
   int frames = 0;
   while (game.screenState == state && frames < limit) {
     driver.frame();
@@ -58,7 +58,7 @@ class IntroTest : public ::testing::Test {
 
 TEST_F(IntroTest, FromTheEndOfLoadingThePanelLogoAndButtonsArriveInTurn) {
   EXPECT_EQ(game.screenState, IntroPanel);
-  EXPECT_EQ(game.panelY, -570.0f);
+  EXPECT_EQ(game.intro.panelY, -570.0f);
 
   // The panel: the speed grows by 16 x 0.03 each frame and is added once a frame, so the panel
   // passes 106 on the 53rd frame (-570 + 0.48 x 53 x 54 / 2 = 116.9).
@@ -69,37 +69,37 @@ TEST_F(IntroTest, FromTheEndOfLoadingThePanelLogoAndButtonsArriveInTurn) {
   EXPECT_EQ(whistle->plays, 1);
   EXPECT_EQ(whistle->stops, 1);
   EXPECT_EQ(backdrop->plays, 1);
-  EXPECT_EQ(game.panelY, 0.0f);
-  EXPECT_EQ(game.panelSpeed, 0.0f);
+  EXPECT_EQ(game.intro.panelY, 0.0f);
+  EXPECT_EQ(game.intro.panelSpeed, 0.0f);
 
   // The logo: 250 ms, here 32 frames of 8 ms (31 make 248).
   driver.frameStep = 8;
   EXPECT_EQ(framesIn(driver, IntroLogo), 32);
   EXPECT_EQ(whopsplt->plays, 1);
-  EXPECT_EQ(game.logoScale, 1.0f);
+  EXPECT_EQ(game.intro.logoScale, 1.0f);
   EXPECT_EQ(game.screenState, IntroButtons);
 
   // The buttons: 95 / 0.8 = 118.75 ms each, 15 frames of 8 ms (14 make 112), a bloop each.
   for (int b = 0; b < 6; ++b) {
-    EXPECT_EQ(game.introButton, b);
+    EXPECT_EQ(game.intro.button, b);
     EXPECT_EQ(bloop->plays, b);
     driver.frames(14);
-    EXPECT_EQ(game.introButton, b) << "button " << b << " finished early";
+    EXPECT_EQ(game.intro.button, b) << "button " << b << " finished early";
     EXPECT_EQ(bloop->plays, b + 1);
     driver.frame();
   }
   EXPECT_EQ(game.screenState, TitleMenu);
-  EXPECT_EQ(game.introButton, 0);
-  EXPECT_EQ(game.slide, 20.0f);
+  EXPECT_EQ(game.intro.button, 0);
+  EXPECT_EQ(game.intro.slide, 20.0f);
   EXPECT_EQ(bloop->plays, 6);
   EXPECT_EQ(game.titlePage, 0);
 }
 
 TEST_F(IntroTest, AVeryLongFrameEndsAnyStageInOneStepWithItsEndValues) {
   struct Stage {
-    int state;
+    ScreenState state;
     int button;  // the unfolding button, for state 2
-    int nextState;
+    ScreenState nextState;
     int nextButton;
     CountingSound* sound;  // the stage's sound, played once
   };
@@ -112,21 +112,21 @@ TEST_F(IntroTest, AVeryLongFrameEndsAnyStageInOneStepWithItsEndValues) {
   for (const Stage& s : stages) {
     SCOPED_TRACE(s.state);
     game.screenState = s.state;
-    game.introButton = s.button;
-    game.panelY = -570.0f;
-    game.panelSpeed = 0.0f;
-    game.logoScale = 0.0f;
-    game.slide = 20.0f;
-    game.panelZoom = 1.0f;
+    game.intro.button = s.button;
+    game.intro.panelY = -570.0f;
+    game.intro.panelSpeed = 0.0f;
+    game.intro.logoScale = 0.0f;
+    game.intro.slide = 20.0f;
+    game.intro.panelZoom = 1.0f;
     const int before = s.sound != nullptr ? s.sound->plays : 0;
     driver.frame();
     EXPECT_EQ(game.screenState, s.nextState);
-    EXPECT_EQ(game.introButton, s.nextButton);
-    EXPECT_EQ(game.panelY, s.state == IntroPanel ? 0.0f : -570.0f);
-    EXPECT_EQ(game.panelSpeed, 0.0f);
-    EXPECT_EQ(game.logoScale, s.state == IntroLogo ? 1.0f : 0.0f);
-    EXPECT_EQ(game.slide, 20.0f);
-    EXPECT_EQ(game.panelZoom, 1.0f);
+    EXPECT_EQ(game.intro.button, s.nextButton);
+    EXPECT_EQ(game.intro.panelY, s.state == IntroPanel ? 0.0f : -570.0f);
+    EXPECT_EQ(game.intro.panelSpeed, 0.0f);
+    EXPECT_EQ(game.intro.logoScale, s.state == IntroLogo ? 1.0f : 0.0f);
+    EXPECT_EQ(game.intro.slide, 20.0f);
+    EXPECT_EQ(game.intro.panelZoom, 1.0f);
     if (s.sound != nullptr) {
       EXPECT_EQ(s.sound->plays, before + 1);
     }
@@ -146,18 +146,18 @@ TEST_F(IntroTest, PlayZoomsOutUnfoldsTheStripsAndTheBackBarReturnsStraightToTheB
   driver.pointAt(1000, 10);
   driver.frame();
   EXPECT_EQ(game.screenState, TitleZoomOut);
-  EXPECT_FLOAT_EQ(game.panelZoom, 1.008f);
+  EXPECT_FLOAT_EQ(game.intro.panelZoom, 1.008f);
   // 500 ms: 63 steps of 8 ms in all (62 make 496).
   EXPECT_EQ(framesIn(driver, TitleZoomOut) + 1, 63);
   EXPECT_EQ(game.screenState, ModeSlideIn);
-  EXPECT_EQ(game.panelZoom, 1.0f);
+  EXPECT_EQ(game.intro.panelZoom, 1.0f);
 
   // The strips: 460 / 3 = 153 ms, 20 frames of 8 ms, with one bloop.
   const int bloopsBefore = bloop->plays;
   EXPECT_EQ(framesIn(driver, ModeSlideIn), 20);
   EXPECT_EQ(bloop->plays, bloopsBefore + 1);
   EXPECT_EQ(game.screenState, ModeSelect);
-  EXPECT_EQ(game.slide, 20.0f);
+  EXPECT_EQ(game.intro.slide, 20.0f);
 
   // Back: one frame of the whole logo, without its sound, then the buttons unfold again.
   driver.clickAt(500, 700);
@@ -175,12 +175,12 @@ TEST_F(IntroTest, TitleButtonsStayLiveDuringTheTransitions) {
   driver.pointAt(1000, 10);
   driver.frames(40);
   ASSERT_EQ(game.screenState, TitleZoomOut);
-  ASSERT_GT(game.panelZoom, 1.3f);
+  ASSERT_GT(game.intro.panelZoom, 1.3f);
 
   // High Scores during the zoom-out: its page is set and the zoom starts again.
   pressAt(200, 360);
   EXPECT_EQ(game.titlePage, 2);
-  EXPECT_EQ(game.panelZoom, 1.0f);
+  EXPECT_EQ(game.intro.panelZoom, 1.0f);
   EXPECT_EQ(game.screenState, TitleZoomOut);
   driver.pointAt(1000, 10);
   EXPECT_EQ(framesIn(driver, TitleZoomOut), 63);
@@ -198,7 +198,7 @@ TEST_F(IntroTest, TitleButtonsStayLiveDuringTheTransitions) {
 TEST_F(IntroTest, ScreenShowsTheFallingPanelWhereItWasBeforeTheStepAndUnfoldingButtonEnds) {
   driver.frames(30);
   ASSERT_EQ(game.screenState, IntroPanel);
-  const int drawnY = static_cast<int>(game.panelY);
+  const int drawnY = static_cast<int>(game.intro.panelY);
   driver.frame();
   TgaImage screen = grabScreen(driver);
   EXPECT_GT(spriteMatch(screen, sheet::kMenuPanel, 104, drawnY), 0.95) << drawnY;
@@ -207,7 +207,8 @@ TEST_F(IntroTest, ScreenShowsTheFallingPanelWhereItWasBeforeTheStepAndUnfoldingB
   const sheet::SpriteRect lowerEdge{panel.x1, panel.y2 - 24, panel.x2, panel.y2};
   const int edgeBelowTop = panel.height() - 24;
   EXPECT_GT(spriteMatch(screen, lowerEdge, 104, drawnY + edgeBelowTop), 0.95);
-  EXPECT_LT(spriteMatch(screen, lowerEdge, 104, static_cast<int>(game.panelY) + edgeBelowTop), 0.5);
+  EXPECT_LT(spriteMatch(screen, lowerEdge, 104, static_cast<int>(game.intro.panelY) + edgeBelowTop),
+            0.5);
 
   // The second button half open: its two ends beside x 225, no label yet; the first button
   // whole, with its label.
@@ -215,10 +216,10 @@ TEST_F(IntroTest, ScreenShowsTheFallingPanelWhereItWasBeforeTheStepAndUnfoldingB
   framesIn(driver, IntroPanel);
   framesIn(driver, IntroLogo);
   driver.frame();
-  ASSERT_EQ(game.introButton, 1);
+  ASSERT_EQ(game.intro.button, 1);
   driver.frameStep = 8;
   driver.frames(6);
-  const int t = static_cast<int>(game.slide);
+  const int t = static_cast<int>(game.intro.slide);
   driver.frame();
   screen = grabScreen(driver);
   const sheet::SpriteRect& button = sheet::kButton;
@@ -239,7 +240,7 @@ TEST_F(IntroTest, ScreenShowsTheStripsOpeningFromTheMiddleOverThePlainFill) {
   framesIn(driver, TitleZoomOut);
   driver.frames(5);
   ASSERT_EQ(game.screenState, ModeSlideIn);
-  const float slide = game.slide;
+  const float slide = game.intro.slide;
   const int t = static_cast<int>(slide);
   driver.frame();
   const TgaImage screen = grabScreen(driver);

@@ -17,7 +17,7 @@ void tap(GameDriver& driver, KeyId key) {
 
 struct FocusCase {
   const char* view;
-  int state;
+  ScreenState state;
   int titlePage;
   bool optionsOpen;
   bool confirmQuit;
@@ -48,23 +48,23 @@ TEST(KeyboardFocus, EveryViewShowsItsControlsInACycle) {
   for (const FocusCase& c : kCases) {
     SCOPED_TRACE(c.view);
     showView(c.state, c.titlePage, c.optionsOpen, c.confirmQuit, c.askUpload);
-    game.focusShown = false;
+    game.focus.shown = false;
     driver.frame();
     tap(driver, Key::Tab);  // shows the focus on the first control without moving it
-    EXPECT_TRUE(game.focusShown);
-    EXPECT_EQ(game.focusIndex, 0);
+    EXPECT_TRUE(game.focus.shown);
+    EXPECT_EQ(game.focus.index, 0);
     for (int i = 1; i < c.controls; ++i) tap(driver, c.next);
-    EXPECT_EQ(game.focusIndex, c.controls - 1);
+    EXPECT_EQ(game.focus.index, c.controls - 1);
     tap(driver, Key::Tab);
-    EXPECT_EQ(game.focusIndex, 0);  // round to the first
+    EXPECT_EQ(game.focus.index, 0);  // round to the first
     driver.key(Key::LeftShift, true);
     tap(driver, Key::Tab);
     driver.key(Key::LeftShift, false);
-    EXPECT_EQ(game.focusIndex, c.controls - 1);
+    EXPECT_EQ(game.focus.index, c.controls - 1);
     EXPECT_EQ(game.screenState, c.state);  // moving presses nothing
     driver.pointAt(1000, 750);
     driver.frame();
-    EXPECT_FALSE(game.focusShown);  // the pointer moved
+    EXPECT_FALSE(game.focus.shown);  // the pointer moved
     driver.pointAt(1010, 760);
     driver.frame();
   }
@@ -77,7 +77,7 @@ TEST(KeyboardFocus, EnterPressesTheFocusedControlAndArrowsStepAVolumeBar) {
   game.screenState = TitleMenu;
   driver.frame();
   tap(driver, Key::Down);  // shows the focus on Play
-  EXPECT_TRUE(game.hoverSparkles);
+  EXPECT_TRUE(game.sparkles.shown);
   tap(driver, Key::Enter);
   EXPECT_NE(game.screenState, TitleMenu);  // Play zooms out to mode select
 
@@ -85,7 +85,7 @@ TEST(KeyboardFocus, EnterPressesTheFocusedControlAndArrowsStepAVolumeBar) {
   game.titlePage = 4;
   game.optionsOpen = true;
   game.soundVolume = 50;
-  game.focusShown = false;
+  game.focus.shown = false;
   driver.frame();
   tap(driver, Key::Tab);
   tap(driver, Key::Tab);
@@ -96,7 +96,7 @@ TEST(KeyboardFocus, EnterPressesTheFocusedControlAndArrowsStepAVolumeBar) {
   EXPECT_EQ(game.soundVolume, 0);  // the last step mutes, as the speaker does
   tap(driver, Key::Right);
   EXPECT_EQ(game.soundVolume, 10);
-  EXPECT_EQ(game.focusIndex, 2);
+  EXPECT_EQ(game.focus.index, 2);
   tap(driver, Key::Escape);
   EXPECT_FALSE(game.optionsOpen);
 }

@@ -46,7 +46,7 @@ void runUntil(GameDriver& driver, int state) {
 }
 
 bool cursorShown() {
-  return game.screenState == Playing && game.focusShown && game.focusIndex == 0;
+  return game.screenState == Playing && game.focus.shown && game.focus.index == 0;
 }
 
 // Shows the board's cursor, walks it to `cell` with the arrows and presses there.
@@ -91,10 +91,10 @@ void startFromTitle(GameDriver& driver, const Press& press) {
   ASSERT_EQ(game.screenState, ModeSelect);
   press(Control::Right);
   press(Control::Right);
-  EXPECT_EQ(game.focusIndex, 2);
+  EXPECT_EQ(game.focus.index, 2);
   press(Control::Left);
   press(Control::Left);
-  EXPECT_EQ(game.focusIndex, 0);
+  EXPECT_EQ(game.focus.index, 0);
   press(Control::Enter);
   runUntil(driver, Playing);
   ASSERT_EQ(game.screenState, Playing);

@@ -50,7 +50,10 @@ TEST_F(LevelEndTest, AClearedBoardShowsNoBlockLeftAndTheDoubleBonus) {
 
   const TgaImage shown = grabScreen(driver);
   EXPECT_GT(spriteMatch(shown, sheet::kLevelClearHeading, 339, 200), 0.9);
-  EXPECT_GT(spriteMatch(shown, {1475, 685, 1600, 732}, 260, 426), 0.9);  // the panel's foot
+  // The panel's foot: its bottom-left corner, below the lines.
+  const sheet::SpriteRect& panel = sheet::kDialogPanel;
+  const sheet::SpriteRect foot{panel.x1, panel.y2 - 47, panel.x1 + 125, panel.y2};
+  EXPECT_GT(spriteMatch(shown, foot, 260, 426), 0.9);
   EXPECT_GT(spriteMatch(shown, sheet::kLevelClearCaption, 397, 410), 0.9);
   EXPECT_TRUE(pixelIs(shown, 100, 100, 50, 41, 17, 4));  // the yellow background, darkened
   // The panel's lines are these, drawn on the panel.

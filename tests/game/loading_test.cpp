@@ -65,8 +65,8 @@ TEST(LoadingScreen, LogoOnBlackForMoreThanASecondThenTwentyTwoFramesWithAGrowing
   driver.clock.advance(1000 - driver.frameStep);
   driver.frame();
   EXPECT_EQ(game.frameNow - game.startTime, 1000u);
-  EXPECT_EQ(game.logoPhase, 0);
-  EXPECT_EQ(game.loadStep, 0);
+  EXPECT_EQ(game.loading.logoPhase, 0);
+  EXPECT_EQ(game.loading.step, 0);
   EXPECT_EQ(game.spriteSheet, nullptr);
   TgaImage logo = grab(driver);
   EXPECT_TRUE(isBlack(logo.at(5, 5)));
@@ -79,16 +79,16 @@ TEST(LoadingScreen, LogoOnBlackForMoreThanASecondThenTwentyTwoFramesWithAGrowing
 
   // One millisecond-step past it the logo phase ends, still without loading.
   driver.frame();
-  EXPECT_EQ(game.logoPhase, 1);
-  EXPECT_EQ(game.loadStep, 0);
+  EXPECT_EQ(game.loading.logoPhase, 1);
+  EXPECT_EQ(game.loading.step, 0);
 
   std::vector<std::vector<uint8_t>> rows;
   std::vector<int> steps;
-  while (!game.loadingDone && steps.size() < 40) {
+  while (!game.loading.done && steps.size() < 40) {
     driver.frame();
-    steps.push_back(game.loadStep);
+    steps.push_back(game.loading.step);
     rows.push_back(barRow(grab(driver)));
-    EXPECT_EQ(game.musicStarted, game.loadingDone);  // started on the frame loading ends
+    EXPECT_EQ(game.loading.musicStarted, game.loading.done);  // started on the frame loading ends
   }
   ASSERT_EQ(steps.size(), 22u);
   for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], static_cast<int>(i) + 2);
@@ -122,9 +122,9 @@ TEST(LoadingScreen, LogoOnBlackForMoreThanASecondThenTwentyTwoFramesWithAGrowing
 TEST(LoadingScreen, LeavesEveryAssetLoadedWithItsVolumeAndTheMusicPlaying) {
   GameDriver driver;
   ASSERT_TRUE(driver.started()) << driver.startError();
-  EXPECT_TRUE(game.loadingDone);
-  EXPECT_EQ(game.loadStep, 23);
-  EXPECT_TRUE(game.musicStarted);
+  EXPECT_TRUE(game.loading.done);
+  EXPECT_EQ(game.loading.step, 23);
+  EXPECT_TRUE(game.loading.musicStarted);
 
   ASSERT_NE(game.spriteSheet, nullptr);
   EXPECT_EQ(game.spriteSheet->getWidth(), 2048.0f);
@@ -163,8 +163,8 @@ TEST(LoadingScreen, LeavesEveryAssetLoadedWithItsVolumeAndTheMusicPlaying) {
 
   // Further frames leave the loader and the music alone.
   driver.frames(3);
-  EXPECT_EQ(game.loadStep, 23);
-  EXPECT_TRUE(game.musicStarted);
+  EXPECT_EQ(game.loading.step, 23);
+  EXPECT_TRUE(game.loading.musicStarted);
 }
 
 TEST(ExitScreenPicture, CoversTheWholeScreen) {
@@ -244,7 +244,7 @@ TEST(LoadingScreen, AMissingPackageOrEntryEndsTheGameWithAClearMessage) {
       ADD_FAILURE() << "loading went on without the entry";
     } catch (const ResourcePackageError& error) {
       EXPECT_STREQ(error.what(), c.message);
-      EXPECT_FALSE(game.loadingDone);
+      EXPECT_FALSE(game.loading.done);
     }
   }
 }

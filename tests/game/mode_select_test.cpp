@@ -37,7 +37,7 @@ TEST_F(ModeSelectTest, ShowsItsPicturesAtTheirPlaces) {
                                  {"bottom strip, left end", {1005, 990, 1100, 1033}, 20, 589},
                              }),
             std::vector<std::string>{});
-  EXPECT_FALSE(game.hoverSparkles);
+  EXPECT_FALSE(game.sparkles.shown);
 }
 
 TEST_F(ModeSelectTest, HoveringAPanelHighlightsItAndAnchorsTheSparkles) {
@@ -48,19 +48,19 @@ TEST_F(ModeSelectTest, HoveringAPanelHighlightsItAndAnchorsTheSparkles) {
   for (const auto& p : panels) {
     driver.pointAt(p.x, p.y);
     driver.frame();
-    EXPECT_TRUE(game.hoverSparkles) << p.x;
-    EXPECT_EQ(game.hoverX, p.anchorX);
-    EXPECT_EQ(game.hoverY, 520);
+    EXPECT_TRUE(game.sparkles.shown) << p.x;
+    EXPECT_EQ(game.sparkles.anchorX, p.anchorX);
+    EXPECT_EQ(game.sparkles.anchorY, 520);
     driver.pointAt(1010, 760);
     const TgaImage lit = grabScreen(driver);
     EXPECT_GT(spriteMatch(lit, sheet::kPanelHighlight, p.highlightX, 525), 0.9) << p.x;
   }
   // Between two panels, in their band: no highlight and the sparkles start afresh.
-  game.sparkles[8].waiting = false;
+  game.sparkles.stars[8].waiting = false;
   driver.pointAt(280, 450);
   driver.frame();
-  EXPECT_FALSE(game.hoverSparkles);
-  EXPECT_TRUE(game.sparkles[8].waiting);
+  EXPECT_FALSE(game.sparkles.shown);
+  EXPECT_TRUE(game.sparkles.stars[8].waiting);
   EXPECT_LT(spriteMatch(grabScreen(driver), sheet::kPanelHighlight, 60, 525), 0.5);
 }
 
@@ -68,7 +68,7 @@ TEST_F(ModeSelectTest, PressOnAPanelStartsAGameInItsModeWithThePlayMusic) {
   for (int mode = 3; mode >= 1; --mode) {
     game.screenState = ModeSelect;
     game.puzzle.score = 5000;
-    game.hoverSparkles = true;
+    game.sparkles.shown = true;
     const int x[3] = {160, 450, 800};
     driver.pointAt(x[mode - 1], 400);
     driver.button(true);
@@ -76,7 +76,7 @@ TEST_F(ModeSelectTest, PressOnAPanelStartsAGameInItsModeWithThePlayMusic) {
     EXPECT_EQ(game.screenState, NewGame);
     EXPECT_EQ(game.puzzle.gameMode, mode);
     EXPECT_EQ(game.puzzle.score, 0u);
-    EXPECT_FALSE(game.hoverSparkles);
+    EXPECT_FALSE(game.sparkles.shown);
     EXPECT_TRUE(game.clickLatch);
     EXPECT_STREQ(game.musicTrack, "theme2.ogg");
     EXPECT_EQ(game.musicSound->getVolume(), game.musicVolume);

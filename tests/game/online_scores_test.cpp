@@ -225,9 +225,9 @@ TEST_F(OnlineScoresTest, FrameBannerAndButtonsAtTheirPlaces) {
 
   driver.pointAt(600, 670);  // hovering back shows the sparkles at its anchor
   driver.frame();
-  EXPECT_TRUE(game.hoverSparkles);
-  EXPECT_EQ(game.hoverX, 509);
-  EXPECT_EQ(game.hoverY, 636);
+  EXPECT_TRUE(game.sparkles.shown);
+  EXPECT_EQ(game.sparkles.anchorX, 509);
+  EXPECT_EQ(game.sparkles.anchorY, 636);
 }
 
 // A whole game played on the board to its end, its score entered under "ZOE" and sent with

@@ -165,16 +165,16 @@ TEST_F(OptionsPanelTest, FullScreenBoxSwitchesTheWindow) {
 TEST_F(OptionsPanelTest, ResumeGoesOnAndQuitAsksWithTheTitleTheme) {
   ASSERT_EQ(std::string(game.musicTrack), "theme2.ogg");
   openWithEscape();
-  game.panelZoom = 1.3f;
+  game.intro.panelZoom = 1.3f;
   driver.pointAt(400, 430);
   driver.frame();
-  EXPECT_TRUE(game.hoverSparkles);
-  EXPECT_EQ(game.hoverX, 285);
-  EXPECT_EQ(game.hoverY, 396);
+  EXPECT_TRUE(game.sparkles.shown);
+  EXPECT_EQ(game.sparkles.anchorX, 285);
+  EXPECT_EQ(game.sparkles.anchorY, 396);
   press(400, 430);
   EXPECT_FALSE(game.optionsOpen);
   EXPECT_FALSE(game.confirmQuit);
-  EXPECT_EQ(game.panelZoom, 1.0f);
+  EXPECT_EQ(game.intro.panelZoom, 1.0f);
   EXPECT_EQ(sounds.count(RuleSound::GroupSelect), 1);
   EXPECT_EQ(std::string(game.musicTrack), "theme2.ogg");
   EXPECT_EQ(game.screenState, Playing);
@@ -182,18 +182,18 @@ TEST_F(OptionsPanelTest, ResumeGoesOnAndQuitAsksWithTheTitleTheme) {
   openWithEscape();
   driver.pointAt(600, 430);
   driver.frame();
-  EXPECT_EQ(game.hoverX, 517);
-  EXPECT_EQ(game.hoverY, 396);
+  EXPECT_EQ(game.sparkles.anchorX, 517);
+  EXPECT_EQ(game.sparkles.anchorY, 396);
   game.musicVolume = 70;
   driver.button(true);
   driver.frame();
   driver.button(false);
   EXPECT_FALSE(game.optionsOpen);
   EXPECT_TRUE(game.confirmQuit);
-  EXPECT_FALSE(game.hoverSparkles);
+  EXPECT_FALSE(game.sparkles.shown);
   EXPECT_TRUE(game.clickLatch);
   driver.frame();
-  EXPECT_EQ(game.hoverX, 517);  // now on the question's No, at the same place
+  EXPECT_EQ(game.sparkles.anchorX, 517);  // now on the question's No, at the same place
   EXPECT_EQ(sounds.count(RuleSound::GroupSelect), 2);
   EXPECT_EQ(std::string(game.musicTrack), "theme.ogg");
   EXPECT_EQ(game.musicSound->getVolume(), 70);
@@ -235,7 +235,7 @@ TEST_F(OptionsPanelTest, CloseButtonOverTheTitleMenuReturnsToItsMainPage) {
   game.screenState = TitleMenu;
   game.titlePage = 4;
   game.optionsOpen = true;
-  game.panelZoom = 1.3f;
+  game.intro.panelZoom = 1.3f;
   driver.pointAt(1000, 760);
   driver.frame();
   // The title screen draws the panel over its page and hands it the input while it is open.
@@ -256,16 +256,16 @@ TEST_F(OptionsPanelTest, CloseButtonOverTheTitleMenuReturnsToItsMainPage) {
 
   driver.pointAt(406, 410);
   optionsPanelInput(406, 410);
-  EXPECT_TRUE(game.hoverSparkles);
-  EXPECT_EQ(game.hoverX, 394);
-  EXPECT_EQ(game.hoverY, 398);
+  EXPECT_TRUE(game.sparkles.shown);
+  EXPECT_EQ(game.sparkles.anchorX, 394);
+  EXPECT_EQ(game.sparkles.anchorY, 398);
   driver.button(true);
   optionsPanelInput(406, 410);
   EXPECT_FALSE(game.optionsOpen);
   EXPECT_EQ(game.titlePage, 0);
-  EXPECT_EQ(game.panelZoom, 1.0f);
+  EXPECT_EQ(game.intro.panelZoom, 1.0f);
   EXPECT_TRUE(game.clickLatch);
-  EXPECT_FALSE(game.hoverSparkles);
+  EXPECT_FALSE(game.sparkles.shown);
   EXPECT_EQ(sounds.count(RuleSound::GroupSelect), 1);
   EXPECT_EQ(game.screenState, TitleMenu);
 }

@@ -52,14 +52,14 @@ TEST(ReducedMotion, IntroAndTitleTransitionsShowTheirEndAtOnce) {
     EXPECT_TRUE(reducedMotion());
     // The first frame after loading is the title, logo whole and every button there.
     EXPECT_EQ(framesToTitle(driver), std::set<int>{TitleMenu});
-    EXPECT_EQ(game.logoScale, 1.0f);
+    EXPECT_EQ(game.intro.logoScale, 1.0f);
 
     // Play: the frame of the press shows the panel as it stands (the zoom has not begun), and
     // the next one is the mode-select screen, without zoom or strips.
     driver.clickAt(200, 300);
     driver.frame();
     EXPECT_EQ(game.screenState, ModeSelect);
-    EXPECT_EQ(game.panelZoom, 1.0f);
+    EXPECT_EQ(game.intro.panelZoom, 1.0f);
   }
 }
 

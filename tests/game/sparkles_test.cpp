@@ -28,7 +28,7 @@ class SparkleAnimation : public ::testing::Test {
 TEST_F(SparkleAnimation, ResetRestoresTheStartValuesButKeepsTheCounter) {
   Sparkle fresh[10];
   for (int i = 0; i < 10; ++i) {
-    fresh[i] = game.sparkles[i];
+    fresh[i] = game.sparkles.stars[i];
     EXPECT_GT(fresh[i].period, 0) << i;
     EXPECT_EQ(fresh[i].angle, 50.0f) << i;
     EXPECT_EQ(fresh[i].zoom, 0.0f) << i;
@@ -37,14 +37,14 @@ TEST_F(SparkleAnimation, ResetRestoresTheStartValuesButKeepsTheCounter) {
   }
   for (int frame = 0; frame < 300; ++frame) drawSparkles();
   int moved = 0;
-  for (int i = 0; i < 10; ++i) moved += game.sparkles[i].angle != fresh[i].angle ? 1 : 0;
+  for (int i = 0; i < 10; ++i) moved += game.sparkles.stars[i].angle != fresh[i].angle ? 1 : 0;
   ASSERT_EQ(moved, 10);  // every star has pulsed by now
-  const int32_t counter = game.sparkleCounter;
+  const int32_t counter = game.sparkles.counter;
 
   resetSparkles();
-  EXPECT_EQ(game.sparkleCounter, counter);
+  EXPECT_EQ(game.sparkles.counter, counter);
   for (int i = 0; i < 10; ++i) {
-    const Sparkle& star = game.sparkles[i];
+    const Sparkle& star = game.sparkles.stars[i];
     EXPECT_EQ(star.dx, fresh[i].dx) << i;
     EXPECT_EQ(star.dy, fresh[i].dy) << i;
     EXPECT_EQ(star.period, fresh[i].period) << i;
@@ -60,20 +60,20 @@ TEST_F(SparkleAnimation, ResetRestoresTheStartValuesButKeepsTheCounter) {
 TEST_F(SparkleAnimation, StarsWaitForAMultipleOfTheirPeriodAndStarEightComesFirst) {
   for (int frame = 1; frame <= 15; ++frame) {
     drawSparkles();
-    for (const Sparkle& star : game.sparkles) ASSERT_TRUE(star.waiting) << frame;
+    for (const Sparkle& star : game.sparkles.stars) ASSERT_TRUE(star.waiting) << frame;
   }
   drawSparkles();
-  EXPECT_EQ(game.sparkleCounter, 16);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(game.sparkles[i].waiting, i != 8) << i;
-  EXPECT_FLOAT_EQ(game.sparkles[8].zoom, 0.045f);
-  EXPECT_FLOAT_EQ(game.sparkles[8].angle, 54.0f);
-  EXPECT_EQ(game.sparkles[0].angle, 50.0f);  // waiting stars do not turn
+  EXPECT_EQ(game.sparkles.counter, 16);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(game.sparkles.stars[i].waiting, i != 8) << i;
+  EXPECT_FLOAT_EQ(game.sparkles.stars[8].zoom, 0.045f);
+  EXPECT_FLOAT_EQ(game.sparkles.stars[8].angle, 54.0f);
+  EXPECT_EQ(game.sparkles.stars[0].angle, 50.0f);  // waiting stars do not turn
 }
 
 TEST_F(SparkleAnimation, APulseGrowsPastOnePointFourShrinksBelowZeroThenWaits) {
   // Star 2 (period 100, step 0.04) is released on counter 100; its pulse ends well before 200.
-  const Sparkle& star = game.sparkles[2];
-  game.sparkleCounter = 99;
+  const Sparkle& star = game.sparkles.stars[2];
+  game.sparkles.counter = 99;
   drawSparkles();
   ASSERT_FALSE(star.waiting);
   float highest = 0.0f;
@@ -94,27 +94,27 @@ TEST_F(SparkleAnimation, APulseGrowsPastOnePointFourShrinksBelowZeroThenWaits) {
   drawSparkles();
   EXPECT_EQ(star.zoom, 0.0f);
   EXPECT_TRUE(star.growing);
-  while (game.sparkleCounter < 199) drawSparkles();
+  while (game.sparkles.counter < 199) drawSparkles();
   EXPECT_TRUE(star.waiting);
   drawSparkles();
   EXPECT_FALSE(star.waiting);
 }
 
 TEST_F(SparkleAnimation, CounterWrapsFrom999To1SoAStarWaitsLongerAcrossTheWrap) {
-  game.sparkleCounter = 899;
+  game.sparkles.counter = 899;
   drawSparkles();
-  EXPECT_EQ(game.sparkleCounter, 900);
-  EXPECT_FALSE(game.sparkles[2].waiting);  // period 100
+  EXPECT_EQ(game.sparkles.counter, 900);
+  EXPECT_FALSE(game.sparkles.stars[2].waiting);  // period 100
   int releasedAt = 0;
   for (int frame = 1; frame <= 300 && releasedAt == 0; ++frame) {
-    const bool wasWaiting = game.sparkles[2].waiting;
+    const bool wasWaiting = game.sparkles.stars[2].waiting;
     drawSparkles();
-    ASSERT_GE(game.sparkleCounter, 1);
-    ASSERT_LE(game.sparkleCounter, 999);
-    if (wasWaiting && !game.sparkles[2].waiting) releasedAt = frame;
+    ASSERT_GE(game.sparkles.counter, 1);
+    ASSERT_LE(game.sparkles.counter, 999);
+    if (wasWaiting && !game.sparkles.stars[2].waiting) releasedAt = frame;
   }
   EXPECT_EQ(releasedAt, 199);  // 900 -> 999, then 1 -> 100
-  EXPECT_EQ(game.sparkleCounter, 100);
+  EXPECT_EQ(game.sparkles.counter, 100);
 }
 
 // The real game, drawing on its yellow background.
@@ -124,7 +124,7 @@ class SparklesOnScreen : public ::testing::Test {
     ASSERT_TRUE(driver.started()) << driver.startError();
     // A state number no screen has: the frames show the background fill alone, with the
     // sparkles and the pointer over it.
-    game.screenState = kScreenStateCount;
+    game.screenState = static_cast<ScreenState>(kScreenStateCount);
   }
 
   TgaImage grab() {
@@ -166,23 +166,23 @@ TEST_F(SparklesOnScreen, PointerIsDrawnWithItsCornerAtTheMouse) {
 
 TEST_F(SparklesOnScreen, HoveredSparklesTwinkleAroundTheAnchor) {
   driver.pointAt(1000, 10);  // the pointer out of the way
-  game.hoverX = 400;
-  game.hoverY = 300;
-  game.hoverSparkles = true;
-  game.sparkleCounter = 0;
+  game.sparkles.anchorX = 400;
+  game.sparkles.anchorY = 300;
+  game.sparkles.shown = true;
+  game.sparkles.counter = 0;
   resetSparkles();
   // Star 8 (40, 45) is released on counter 16 and reaches a large zoom about 30 frames later.
   driver.frames(16 + 30);
-  ASSERT_FALSE(game.sparkles[8].waiting);
-  ASSERT_GT(game.sparkles[8].zoom, 1.0f);
+  ASSERT_FALSE(game.sparkles.stars[8].waiting);
+  ASSERT_GT(game.sparkles.stars[8].zoom, 1.0f);
   TgaImage screen = grab();
   EXPECT_GT(inkIn(screen, 400 + 40 - 4, 300 + 45 - 4, 22, 22), 20);
   EXPECT_EQ(inkIn(screen, 0, 600, 300, 100), 0);  // far from the cluster: plain background
 
-  game.hoverSparkles = false;
-  const int counter = game.sparkleCounter;
+  game.sparkles.shown = false;
+  const int counter = game.sparkles.counter;
   driver.frame();
-  EXPECT_EQ(game.sparkleCounter, counter);  // stands still while nothing is hovered
+  EXPECT_EQ(game.sparkles.counter, counter);  // stands still while nothing is hovered
   EXPECT_EQ(inkIn(grab(), 400 + 40 - 4, 300 + 45 - 4, 22, 22), 0);
 }
 

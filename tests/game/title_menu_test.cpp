@@ -71,13 +71,13 @@ TEST_F(TitleMenuTest, EachButtonOpensItsPageWithABloop) {
   int bloops = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    game.panelZoom = 1.2f;
-    game.hoverSparkles = true;
+    game.intro.panelZoom = 1.2f;
+    game.sparkles.shown = true;
     pressAt(c.x, c.y);
     EXPECT_EQ(game.titlePage, c.page);
     EXPECT_EQ(game.clickLatch, c.latches);
-    EXPECT_FALSE(game.hoverSparkles);
-    EXPECT_EQ(game.panelZoom, 1.0f);
+    EXPECT_FALSE(game.sparkles.shown);
+    EXPECT_EQ(game.intro.panelZoom, 1.0f);
     EXPECT_EQ(bloop->plays, ++bloops);
     driver.frame();  // let go
   }
@@ -87,13 +87,13 @@ TEST_F(TitleMenuTest, EachButtonOpensItsPageWithABloop) {
 
 TEST_F(TitleMenuTest, HowToPlayRecordsTheClockAndPlayStartsTheZoomOut) {
   pressAt(200, 420);
-  EXPECT_EQ(game.helpFrameTime, getMilliseconds());
+  EXPECT_EQ(game.title.helpFrameTime, getMilliseconds());
   driver.frame();
   pressAt(200, 300);
   EXPECT_EQ(game.titlePage, 1);
   driver.frame();
   EXPECT_EQ(game.screenState, TitleZoomOut);
-  EXPECT_EQ(game.helpFrame, 1);
+  EXPECT_EQ(game.title.helpFrame, 1);
 }
 
 TEST_F(TitleMenuTest, QuitLeavesTheLatchClearAndAHeldPressActsOnTheExitScreen) {
@@ -126,13 +126,13 @@ TEST_F(TitleMenuTest, HoverAnchorsTheSparklesAtTheRowAndClearsThemElsewhere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-    game.hoverSparkles = !c.shown;
+    game.sparkles.shown = !c.shown;
     driver.pointAt(c.x, c.y);
     driver.frame();
-    EXPECT_EQ(game.hoverSparkles, c.shown);
+    EXPECT_EQ(game.sparkles.shown, c.shown);
     if (c.shown) {
-      EXPECT_EQ(game.hoverX, 110);
-      EXPECT_EQ(game.hoverY, c.anchorY);
+      EXPECT_EQ(game.sparkles.anchorX, 110);
+      EXPECT_EQ(game.sparkles.anchorY, c.anchorY);
     }
   }
   EXPECT_EQ(bloop->plays, 0);  // hovering opens nothing
@@ -178,7 +178,7 @@ TEST_F(TitleMenuTest, OptionsHandsTheInputToThePanelWhileItIsOpen) {
 TEST_F(TitleMenuTest, HighScorePageStartsAtModeTwoAndItsArrowsStepOncePerPress) {
   pressAt(200, 360);
   TgaImage screen = screenAfterAFrame();
-  EXPECT_EQ(game.highScorePageMode, 2);
+  EXPECT_EQ(game.title.highScoreMode, 2);
   EXPECT_GT(spriteMatch(screen, sheet::kArrowNext, 755, 565), 0.9);
   EXPECT_GT(spriteMatch(screen, sheet::kArrowPrevious, 380, 565), 0.9);
 
@@ -187,10 +187,10 @@ TEST_F(TitleMenuTest, HighScorePageStartsAtModeTwoAndItsArrowsStepOncePerPress) 
   driver.button(true);
   driver.frames(3);
   driver.button(false);
-  EXPECT_EQ(game.highScorePageMode, 3);
+  EXPECT_EQ(game.title.highScoreMode, 3);
   EXPECT_EQ(smallBloop->plays, 1);
   driver.clickAt(750, 566);
-  EXPECT_EQ(game.highScorePageMode, 3);
+  EXPECT_EQ(game.title.highScoreMode, 3);
   EXPECT_EQ(smallBloop->plays, 1);
   screen = screenAfterAFrame();
   EXPECT_LT(spriteMatch(screen, sheet::kArrowNext, 755, 565), 0.5);
@@ -201,7 +201,7 @@ TEST_F(TitleMenuTest, HighScorePageStartsAtModeTwoAndItsArrowsStepOncePerPress) 
   driver.clickAt(497, 632);
   driver.clickAt(379, 566);
   driver.clickAt(420, 600);
-  EXPECT_EQ(game.highScorePageMode, 1);
+  EXPECT_EQ(game.title.highScoreMode, 1);
   EXPECT_EQ(smallBloop->plays, 3);
   screen = screenAfterAFrame();
   EXPECT_GT(spriteMatch(screen, sheet::kArrowNext, 755, 565), 0.9);
@@ -212,44 +212,44 @@ TEST_F(TitleMenuTest, HighScorePageStartsAtModeTwoAndItsArrowsStepOncePerPress) 
   pressAt(200, 540);
   driver.frame();
   driver.clickAt(800, 600);
-  EXPECT_EQ(game.highScorePageMode, 1);
+  EXPECT_EQ(game.title.highScoreMode, 1);
 }
 
 TEST_F(TitleMenuTest, HowToPlayFramesFollowTheirTimesAndStartAgainFromTheFirst) {
   driver.frameStep = 0;  // the clock moves only as the test says
   pressAt(200, 420);
   driver.frame();
-  EXPECT_EQ(game.helpFrame, 1);
+  EXPECT_EQ(game.title.helpFrame, 1);
   // Each picture stays for its time and gives way one millisecond after it.
   const uint32_t times[4] = {1000, 600, 600, 1400};
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k + 1);
     driver.clock.advance(times[k]);
     driver.frame();
-    EXPECT_EQ(game.helpFrame, k + 1);
+    EXPECT_EQ(game.title.helpFrame, k + 1);
     driver.clock.advance(1);
     driver.frame();
-    EXPECT_EQ(game.helpFrame, k == 3 ? 1 : k + 2);
+    EXPECT_EQ(game.title.helpFrame, k == 3 ? 1 : k + 2);
   }
 
   // Pressing How To Play again on its open page restarts the time of the picture shown.
   driver.clock.advance(1001);
   driver.frame();
-  ASSERT_EQ(game.helpFrame, 2);
+  ASSERT_EQ(game.title.helpFrame, 2);
   driver.clock.advance(500);
   pressAt(200, 420);
   driver.clock.advance(599);
   driver.frame();
-  EXPECT_EQ(game.helpFrame, 2);
+  EXPECT_EQ(game.title.helpFrame, 2);
 
   // Another page sets the animation back to its first picture.
   pressAt(200, 540);
   driver.frame();
-  EXPECT_EQ(game.helpFrame, 1);
+  EXPECT_EQ(game.title.helpFrame, 1);
   pressAt(200, 420);
   driver.clock.advance(1000);
   driver.frame();
-  EXPECT_EQ(game.helpFrame, 1);
+  EXPECT_EQ(game.title.helpFrame, 1);
 }
 
 TEST_F(TitleMenuTest, ScreenShowsTheMainPageThenTheOpenPagesLook) {

@@ -89,11 +89,11 @@ TEST_F(UnchangedFrames, ShrinkingBlocksAreDrawnEveryFrameUntilTheyVanish) {
 
 TEST_F(UnchangedFrames, TwinklingSparklesArePresentedAndStopWhenNothingIsHovered) {
   startPlay();
-  game.hoverX = 400;
-  game.hoverY = 300;
-  game.hoverSparkles = true;
+  game.sparkles.anchorX = 400;
+  game.sparkles.anchorY = 300;
+  game.sparkles.shown = true;
   EXPECT_GT(presentedIn(60), 30);
-  game.hoverSparkles = false;
+  game.sparkles.shown = false;
   driver.frame();  // the sparkles leave the screen
   EXPECT_EQ(presentedIn(10), 0);
 }

@@ -67,11 +67,11 @@ void GameDriver::frames(int count) {
 }
 
 int GameDriver::finishLoading() {
-  if (game.loadingDone) return 0;
+  if (game.loading.done) return 0;
   clock.advance(1000);
-  if (game.logoPhase == 0) frame();
+  if (game.loading.logoPhase == 0) frame();
   int loadingFrames = 0;
-  while (!game.loadingDone && loadingFrames < 100) {
+  while (!game.loading.done && loadingFrames < 100) {
     frame();
     ++loadingFrames;
   }

@@ -33,11 +33,11 @@ inline void startGameFromModeSelect(GameDriver& driver, int mode) {
 
 // Puts the game straight on a screen state with its title page and overlays as given, for the
 // tests that go over every view in a table.
-inline void showView(int state, int titlePage, bool optionsOpen, bool confirmQuit,
+inline void showView(ScreenState state, int titlePage, bool optionsOpen, bool confirmQuit,
                      bool askUpload) {
   game.screenState = state;
   game.titlePage = titlePage;
-  game.lastTitlePage = titlePage;
+  game.title.lastPage = titlePage;
   game.optionsOpen = optionsOpen;
   game.confirmQuit = confirmQuit;
   game.askUpload = askUpload;

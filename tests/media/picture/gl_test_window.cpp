@@ -22,7 +22,7 @@ RenderWindow* window = nullptr;
 
 void openGlTestWindow() {
   if (window != nullptr) return;
-  window = createRenderWindow(2, false);
+  window = createRenderWindow(WindowKind::OpenGL, false);
   if (!window->createWindow(kWidth, kHeight, 32, true, "picture tests")) {
     std::fprintf(stderr, "no OpenGL window: %s\n", SDL_GetError());
     std::abort();

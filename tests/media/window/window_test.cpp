@@ -24,7 +24,7 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.useAsProgramFolder();
-    window.reset(static_cast<RenderWindowGL*>(createRenderWindow(2, false)));
+    window.reset(static_cast<RenderWindowGL*>(createRenderWindow(WindowKind::OpenGL, false)));
     ASSERT_TRUE(window->createWindow(1024, 768, 32, true, "Tessellix test"));
     window->setFramePacing(false);
   }
@@ -412,11 +412,11 @@ TEST_F(WindowTest, ShowsAndSavesTheFrameTheRightWayUp) {
 }
 
 TEST(WindowFactoryTest, KeepsTheKindAndGivesTheOpenGLWindow) {
-  std::unique_ptr<RenderWindow> window(createRenderWindow(0, false));
-  EXPECT_EQ(getRenderWindowKind(), 0);
+  std::unique_ptr<RenderWindow> window(createRenderWindow(WindowKind::Basic, false));
+  EXPECT_EQ(getRenderWindowKind(), WindowKind::Basic);
   EXPECT_NE(dynamic_cast<RenderWindowGL*>(window.get()), nullptr);
-  window.reset(createRenderWindow(2, true));
-  EXPECT_EQ(getRenderWindowKind(), 2);
+  window.reset(createRenderWindow(WindowKind::OpenGL, true));
+  EXPECT_EQ(getRenderWindowKind(), WindowKind::OpenGL);
 }
 
 }  // namespace
