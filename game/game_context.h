@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/daily_challenge.h"
 #include "media/input/key_id.h"
 #include "puzzle/board.h"
 #include "puzzle/game_record.h"
@@ -165,6 +166,9 @@ struct GameContext {
 
   // Mode select: the panel the pointer rests on (0..2), or -1.
   int32_t hoveredModePanel = -1;
+
+  // The daily challenge: mode select's switch and the days of the games it dealt and sent.
+  DailyChallenge daily;
 };
 
 extern GameContext game;

@@ -29,7 +29,7 @@ const FocusCase kCases[] = {
     {"title main page", TitleMenu, 0, false, false, false, 7},
     {"title high scores page", TitleMenu, 2, false, false, false, 9},
     {"title options panel", TitleMenu, 4, true, false, false, 6},
-    {"mode select", ModeSelect, 0, false, false, false, 4},
+    {"mode select", ModeSelect, 0, false, false, false, 5},
     {"play, no undo yet", Playing, 0, false, false, false, 1},
     {"play options panel", Playing, 0, true, false, false, 7},
     {"play quit question", Playing, 0, false, true, false, 2},
