@@ -36,7 +36,7 @@ constexpr ScreenArea kBackBar{50, 640, 960, 750};
 // The daily challenge's switch sits in the free space between the heading and the picture at
 // the top right, above the panels' frame; while it is on, a calendar badge stands beside each
 // panel's caption.
-constexpr int kDailyX = 600;
+constexpr int kDailyX = 604;
 constexpr int kDailyY = 24;
 constexpr Button kDailySwitch{{kDailyX, kDailyY, kDailyX + sheet::kDailySwitchOff.width() - 1,
                                kDailyY + sheet::kDailySwitchOff.height() - 1},
