@@ -30,9 +30,9 @@
 
 #include "online/payload_cipher.h"
 #include "online/protocol_constants.h"
+#include "puzzle/daily_seeds.h"
 #include "server/score_server.h"
 #include "server/sqlite_score_store.h"
-#include "puzzle/daily_seeds.h"
 #include "server/submission_verifier.h"
 #include "tests/server/recorded_game.h"
 
@@ -218,8 +218,8 @@ int main(int argc, char** argv) {
         return 1;
       }
       std::printf("daily game of mode %d on %s: %zu levels, %zu actions, %zu bytes\n", mode,
-                  formatIsoDate(today).c_str(), game.record.levels.size(),
-                  actionCount(game.record), game.text.size());
+                  formatIsoDate(today).c_str(), game.record.levels.size(), actionCount(game.record),
+                  game.text.size());
       daily.push_back(bodyFor(game));
     }
     for (int i = 0; i < 20; ++i) {

@@ -23,6 +23,6 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 std::string commandLineHelp();
 
 // Runs the parsed command line's early part: prints help, the version or the error, or applies
-// the settings to the game (window mode, daily switch, score server). Returns -1 when the game is to start,
-// otherwise the exit status (0 for help and version, 2 for a bad command line).
+// the settings to the game (window mode, daily switch, score server). Returns -1 when the game
+// is to start, otherwise the exit status (0 for help and version, 2 for a bad command line).
 int applyCommandLine(const CommandLine& line);

@@ -94,9 +94,8 @@ TEST(CommandLine, EarlyActionsExitWithTheirStatus) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(applyCommandLine(parse({"--help"})), 0);
   const std::string help = testing::internal::GetCapturedStdout();
-  for (const char* option :
-       {"--windowed", "--reduced-motion", "--daily", "TESSELLIX_DATE", "--score-server HOST:PORT",
-        "--help", "--version"})
+  for (const char* option : {"--windowed", "--reduced-motion", "--daily", "TESSELLIX_DATE",
+                             "--score-server HOST:PORT", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   for (const char* key : {"Tab, Shift+Tab, arrows", "Enter, Space", "Escape", "gamepad"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
