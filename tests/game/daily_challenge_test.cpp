@@ -27,6 +27,7 @@
 #include "online/online_config.h"
 #include "puzzle/daily_seeds.h"
 #include "puzzle/game_record.h"
+#include "scores/high_score_table.h"
 #include "tests/server/running_server.h"
 #include "tests/support/game_driver.h"
 #include "tests/support/play_bot.h"
@@ -377,6 +378,13 @@ TEST(DailyGames, ADailyGameSentIsRankedInItsDaysTableAndNotTheWeeklyList) {
     driver.frame();
   }
   ASSERT_EQ(game.screenState, HighScores);
+  // The score counts in the local table of its mode, as any game's does.
+  const auto& table = game.highScores.entries[1];
+  const auto entered = std::find_if(std::begin(table), std::end(table),
+                                    [](const HighScoreEntry& entry) { return entry.isNew == 1; });
+  ASSERT_NE(entered, std::end(table));
+  EXPECT_EQ(highScoreName(*entered), "DAY");
+  EXPECT_EQ(entered->score, game.puzzle.score);
   driver.clickAt(500, 300);
   ASSERT_TRUE(game.askUpload);
   driver.clickAt(400, 430);
