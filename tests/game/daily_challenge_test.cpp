@@ -303,6 +303,12 @@ std::string playInAChildProcess(const TempFolder& folder, const char* date, cons
     setenv("TX_DAILY_CHILD_OUT", out.c_str(), 1);
     setenv("TX_DAILY_CHILD_ARGS", argument, 1);
     setenv("TX_DAILY_CHILD_MODE", std::to_string(mode).c_str(), 1);
+    // Under AddressSanitizer the process skips LeakSanitizer's pass at exit: the same start-up
+    // and play are leak-checked in this program's own tests, and the pass's tracer now and then
+    // crashes beside the GL threads of a process that had a window.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = asan != nullptr ? std::string(asan) + ":" : std::string();
+    setenv("ASAN_OPTIONS", (options + "detect_leaks=0").c_str(), 1);
     execl("/proc/self/exe", "game_tests", "--gtest_also_run_disabled_tests",
           "--gtest_filter=DailyGameProcess.*", static_cast<char*>(nullptr));
     _exit(127);
