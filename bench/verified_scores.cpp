@@ -1,4 +1,5 @@
 // bench_verified_scores [--scores N] [--seconds S] [--clients C] [--pages P] [--games G]
+//                       [--daily-share F]
 //
 // Measures the score server's checks of game records, on 127.0.0.1 only:
 //  1. the bot (the largest group each time, its first removal on each level taken back) plays G
@@ -8,7 +9,10 @@
 //  2. a fresh SQLite store is seeded with N scores and the server started in-process; P page
 //     clients fetch the score pages for S seconds alone (p50/p99 of a page), then again while C
 //     clients post those longest records at full speed, each a new connection as the game
-//     makes: verified submissions per second and the pages' p50/p99 beside them.
+//     makes: verified submissions per second with their p50/p99 and the pages' p50/p99 beside
+//     them. With --daily-share F (0 to 1), that share of the posts are the bot's daily-challenge
+//     games of the server's day in each mode, checked against the day's seeds and ranked in the
+//     day's tables; the rest are the longest records as before.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,6 +30,7 @@
 
 #include "online/payload_cipher.h"
 #include "online/protocol_constants.h"
+#include "puzzle/daily_seeds.h"
 #include "server/score_server.h"
 #include "server/sqlite_score_store.h"
 #include "server/submission_verifier.h"
@@ -43,6 +48,7 @@ struct Options {
   int clients = 2;
   int pages = 2;
   int games = 200;
+  double dailyShare = 0;
 };
 
 Options parse(int argc, char** argv) {
@@ -55,6 +61,7 @@ Options parse(int argc, char** argv) {
     if (flag == "--clients") o.clients = std::clamp(std::atoi(value), 1, 64);
     if (flag == "--pages") o.pages = std::clamp(std::atoi(value), 1, 64);
     if (flag == "--games") o.games = std::clamp(std::atoi(value), 1, 100000);
+    if (flag == "--daily-share") o.dailyShare = std::clamp(std::atof(value), 0.0, 1.0);
   }
   return o;
 }
@@ -112,6 +119,7 @@ void seedStore(SqliteScoreStore& store, long count) {
 
 struct Load {
   std::vector<double> pageMs;
+  std::vector<double> submitMs;
   long submissions = 0;
   long accepted = 0;
   long busy = 0;  // 503
@@ -123,6 +131,7 @@ Load run(int port, const Options& options, const std::vector<std::string>& bodie
   std::atomic<bool> stop{false};
   std::atomic<long> submissions{0}, accepted{0}, busy{0};
   std::vector<std::vector<double>> pageMs(static_cast<size_t>(options.pages));
+  std::vector<std::vector<double>> submitMs(static_cast<size_t>(submitters));
   std::vector<std::thread> threads;
   for (int p = 0; p < options.pages; ++p) {
     threads.emplace_back([&, p] {
@@ -140,10 +149,14 @@ Load run(int port, const Options& options, const std::vector<std::string>& bodie
     threads.emplace_back([&, c] {
       for (size_t i = static_cast<size_t>(c); !stop; ++i) {
         httplib::Client client("127.0.0.1", port);
+        const auto t0 = Clock::now();
         auto reply = client.Post("/backend/backend.php", bodies[i % bodies.size()],
                                  "application/x-www-form-urlencoded");
         ++submissions;
-        if (reply && reply->status == 200) ++accepted;
+        if (reply && reply->status == 200) {
+          ++accepted;
+          submitMs[static_cast<size_t>(c)].push_back(msSince(t0));
+        }
         if (reply && reply->status == 503) ++busy;
       }
     });
@@ -154,6 +167,7 @@ Load run(int port, const Options& options, const std::vector<std::string>& bodie
   for (auto& thread : threads) thread.join();
   load.seconds = msSince(start) / 1000.0;
   for (const auto& p : pageMs) load.pageMs.insert(load.pageMs.end(), p.begin(), p.end());
+  for (const auto& s : submitMs) load.submitMs.insert(load.submitMs.end(), s.begin(), s.end());
   load.submissions = submissions;
   load.accepted = accepted;
   load.busy = busy;
@@ -190,6 +204,32 @@ int main(int argc, char** argv) {
     bodies.push_back(bodyFor(game));
     longest.push_back(std::move(game));
   }
+  // The posts in turn: of every 20, the daily share are daily games (the modes in turn).
+  std::vector<std::string> posts;
+  const int dailyOfTwenty = static_cast<int>(options.dailyShare * 20 + 0.5);
+  if (dailyOfTwenty > 0) {
+    const int32_t today = utcDateOf(kNow);
+    std::vector<std::string> daily;
+    for (int mode = 1; mode <= 3; ++mode) {
+      const RecordedGame game = playDailyGame(mode, today);
+      const Submission submission{game.mode, game.level, game.score, "BENCH", game.text};
+      if (verifySubmission(submission, kNow, 14 * 86400)) {
+        std::fprintf(stderr, "the bot's daily game of mode %d does not verify\n", mode);
+        return 1;
+      }
+      std::printf("daily game of mode %d on %s: %zu levels, %zu actions, %zu bytes\n", mode,
+                  formatIsoDate(today).c_str(), game.record.levels.size(), actionCount(game.record),
+                  game.text.size());
+      daily.push_back(bodyFor(game));
+    }
+    for (int i = 0; i < 20; ++i) {
+      posts.push_back(i < dailyOfTwenty ? daily[static_cast<size_t>(i) % 3] : bodies[i % 3]);
+    }
+    // Spread the daily posts among the others.
+    std::shuffle(posts.begin(), posts.end(), std::mt19937(7));
+  } else {
+    posts = bodies;
+  }
 
   const std::filesystem::path db = std::filesystem::temp_directory_path() /
                                    ("tx_bench_verified_" + std::to_string(::getpid()) + ".sqlite");
@@ -211,14 +251,15 @@ int main(int argc, char** argv) {
     std::printf("pages alone: %zu pages by %d clients in %.1f s, p50 %.3f ms, p99 %.3f ms\n",
                 alone.pageMs.size(), options.pages, alone.seconds, percentile(alone.pageMs, 0.5),
                 percentile(alone.pageMs, 0.99));
-    const Load beside = run(port, options, bodies, options.clients);
+    const Load beside = run(port, options, posts, options.clients);
     std::printf(
-        "with %d clients posting the longest records at full speed: %ld submissions, %ld "
-        "verified and stored = %.1f/s, %ld answered 503; pages p50 %.3f ms, p99 %.3f ms "
-        "(%zu pages)\n",
-        options.clients, beside.submissions, beside.accepted,
-        static_cast<double>(beside.accepted) / beside.seconds, beside.busy,
-        percentile(beside.pageMs, 0.5), percentile(beside.pageMs, 0.99), beside.pageMs.size());
+        "with %d clients posting the longest records at full speed (%d of 20 daily games): "
+        "%ld submissions, %ld verified and stored = %.1f/s (p50 %.3f ms, p99 %.3f ms), %ld "
+        "answered 503; pages p50 %.3f ms, p99 %.3f ms (%zu pages)\n",
+        options.clients, dailyOfTwenty, beside.submissions, beside.accepted,
+        static_cast<double>(beside.accepted) / beside.seconds, percentile(beside.submitMs, 0.5),
+        percentile(beside.submitMs, 0.99), beside.busy, percentile(beside.pageMs, 0.5),
+        percentile(beside.pageMs, 0.99), beside.pageMs.size());
     server.stop();
     serving.join();
   }

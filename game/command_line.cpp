@@ -38,6 +38,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       line.reducedMotion = true;
       continue;
     }
+    if (arg == "--daily") {
+      line.daily = true;
+      continue;
+    }
     const std::string server = "--score-server";
     if (arg == server || arg.rfind(server + "=", 0) == 0) {
       std::string value;
@@ -63,6 +67,9 @@ std::string commandLineHelp() {
          "\n"
          "  --windowed                start in a window instead of full screen\n"
          "  --reduced-motion          keep the title still and show transitions at their end\n"
+         "  --daily                   start with the daily challenge switched on: every\n"
+         "                            player gets the same levels each day (UTC; the\n"
+         "                            variable TESSELLIX_DATE=YYYY-MM-DD sets the day)\n"
          "  --score-server HOST:PORT  post online scores to this score server and open its\n"
          "                            web pages (default " +
          std::string(kScoreServerHost) + ":" + std::to_string(kScoreServerPort) +
@@ -102,6 +109,7 @@ int applyCommandLine(const CommandLine& line) {
   chooseWindowForThisRun(line.windowed);
   askReducedMotionForThisRun(line.reducedMotion);
   if (line.windowed) game.fullScreen = false;
+  if (line.daily) game.daily.on = true;
   if (!line.scoreServerHost.empty()) setScoreServer(line.scoreServerHost, line.scoreServerPort);
   return -1;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/screen_state.h"
+#include "game/daily_challenge.h"
 #include "media/input/key_id.h"
 #include "puzzle/board.h"
 #include "puzzle/game_record.h"
@@ -192,6 +193,8 @@ struct GameContext {
 
   // Play: the board's keyboard cursor.
   BoardCursor boardCursor;
+  // The daily challenge: mode select's switch and the days of the games it dealt and sent.
+  DailyChallenge daily;
 };
 
 extern GameContext game;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/daily_challenge.h"
 #include "game/game_context.h"
 #include "game/save_writer.h"
 #include "game/ui/music_track.h"
@@ -143,6 +144,7 @@ ScreenState screenAfterTitle(ScreenState usual) {
   game.savedGameWaiting = false;
   const ReplayOutcome outcome = replayGameRecord(game.gameRecord, game.board, game.puzzle);
   if (outcome.error != RecordError::None) return usual;  // checked at start-up already
+  dealResumedGameSeeds(game.gameRecord);
   game.puzzle.nameEntryActive = false;
   switchMusicTrack("theme2.ogg");
   return Playing;
@@ -150,6 +152,7 @@ ScreenState screenAfterTitle(ScreenState usual) {
 
 void recordNewGame() {
   beginGameRecord(game.gameRecord, game.puzzle.gameMode);
+  markDailyRecord(game.gameRecord);
   recordLevel(game.gameRecord, game.puzzle.levelSeedUsed);
   saveGameRecord();
 }

@@ -6,6 +6,7 @@
 #include "media/tools/system_dialogs.h"
 #include "media/window/render_window.h"
 #include "online/online_config.h"
+#include "puzzle/daily_seeds.h"
 
 void openWebPage(int page) {
   if (game.fullScreen) {
@@ -22,7 +23,13 @@ void openWebPage(int page) {
       address += "/games/tessellix";
       break;
     case kOnlineScorePage:
-      address += "/scores.php?gid=tsx&d=" + std::to_string(game.puzzle.gameMode);
+      // After a daily game, the table of its day and mode.
+      if (game.daily.sentDate != 0) {
+        address += "/daily?d=" + std::to_string(game.puzzle.gameMode) +
+                   "&date=" + formatIsoDate(game.daily.sentDate);
+      } else {
+        address += "/scores.php?gid=tsx&d=" + std::to_string(game.puzzle.gameMode);
+      }
       break;
     default:
       return;

@@ -21,6 +21,7 @@ NetOnlineScores::NetOnlineScores(Passkey, ServerEndpoint endpoint)
 void NetOnlineScores::submitScoreAndFetchList(const ScoreSubmission& submission) {
   if (state() == RequestState::Busy) return;
   resetRequest();
+  dailyList_ = submission.daily;
   addTextField("gid", protocol::kGameId);
   addNumberField("dif", static_cast<uint32_t>(submission.gameMode));
   addNumberField("lvl", static_cast<uint32_t>(submission.level));
@@ -61,5 +62,7 @@ void NetOnlineScores::parseReply() {
   readText(readByte(), noticeLine1_, sizeof noticeLine1_);
   readText(readByte(), noticeLine2_, sizeof noticeLine2_);
   if (readByte() != protocol::kEndMarker) throw PHPProtocolException();
-  std::snprintf(purgeLine_, sizeof purgeLine_, "List is purged weekly - Last Purge: %s", purgeDate);
+  std::snprintf(purgeLine_, sizeof purgeLine_,
+                dailyList_ ? "Daily challenge of %s" : "List is purged weekly - Last Purge: %s",
+                purgeDate);
 }

@@ -25,6 +25,9 @@ struct ScoreSubmission {
   // The text form of the finished game's record (ASCII letters and digits), sent after the five
   // fields so that the server can replay the game; empty: the score goes without it.
   std::string record = {};
+  // A daily-challenge game: the server answers with that day's table, and the list's line
+  // under the rows names the day instead of the weekly purge.
+  bool daily = false;
 };
 
 // The online score service: posts a finished game and keeps the list the server answers with.
@@ -49,6 +52,8 @@ class NetOnlineScores : public PHPBackend {
   int32_t entryCount() const { return entryCount_; }
   std::span<const ScoreEntry> entries() const { return entries_; }
   int32_t playerPosition() const { return playerPosition_; }
+  // The line under the rows: "List is purged weekly - Last Purge: DD-Mon-YYYY", or for a daily
+  // game's list "Daily challenge of DD-Mon-YYYY", with the date the server sent.
   const char* purgeLine() const { return purgeLine_; }
   const char* noticeLine1() const { return noticeLine1_; }
   const char* noticeLine2() const { return noticeLine2_; }
@@ -63,4 +68,5 @@ class NetOnlineScores : public PHPBackend {
   char noticeLine1_[256] = {};
   char noticeLine2_[256] = {};
   char purgeLine_[256] = {};
+  bool dailyList_ = false;  // the exchange running or last run was a daily game's
 };

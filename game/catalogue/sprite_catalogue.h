@@ -81,6 +81,14 @@ inline constexpr SpriteRect kBackBar{166, 1532, 1507, 1651};
 // The back bar is drawn at x 60 on a 1024-pixel screen: only this part of it is ever seen.
 inline constexpr SpriteRect kBackBarSeen{166, 1532, 166 + 964, 1651};
 inline constexpr SpriteRect kPanelHighlight{747, 741, 963, 813};
+// The daily challenge's switch, off and on (the game writes the day's date in its window,
+// kDailyDateBand of the picture), and the calendar badge beside each mode's caption while it is
+// on.
+inline constexpr SpriteRect kDailySwitchOff{1004, 1088, 1128, 1274};
+inline constexpr SpriteRect kDailySwitchOn{1140, 1088, 1264, 1274};
+inline constexpr SpriteRect kDailyBadge{1280, 1088, 1322, 1130};
+// The date's window on the switch, relative to its top-left corner.
+inline constexpr SpriteRect kDailyDateBand{10, 74, 114, 104};
 
 // Play screen.
 inline constexpr SpriteRect kOptionsTab{43, 815, 82, 1103};

@@ -64,6 +64,9 @@ void acceptUpload() {
   if (!game.gameRecord.pastBounds && !game.gameRecord.levels.empty()) {
     submission.record = encodeGameRecord(game.gameRecord);
   }
+  // A daily game goes to its day's table, whose page the web button then opens.
+  submission.daily = game.gameRecord.daily && !submission.record.empty();
+  game.daily.sentDate = submission.daily ? game.gameRecord.dailyDate : 0;
   if (game.onlineScores != nullptr) game.onlineScores->submitScoreAndFetchList(submission);
   game.askUpload = false;
   game.screenState = OnlineScores;

@@ -1,13 +1,19 @@
 #include "game/screens/mode_select.h"
 
+#include <string>
+
 #include "game/catalogue/sprite_catalogue.h"
+#include "game/daily_challenge.h"
 #include "game/game_context.h"
 #include "game/screens.h"
 #include "game/ui/button.h"
+#include "game/ui/dialog.h"
 #include "game/ui/key_latch.h"
 #include "game/ui/music_track.h"
 #include "game/ui/sprite_blit.h"
 #include "media/input/input.h"
+#include "media/text/truetype_text.h"
+#include "puzzle/daily_seeds.h"
 #include "puzzle/level_rules.h"
 
 namespace {
@@ -26,6 +32,18 @@ constexpr ModePanel kPanels[3] = {
 constexpr int kPanelTop = 290;
 constexpr int kPanelBottom = 600;
 constexpr ScreenArea kBackBar{50, 640, 960, 750};
+
+// The daily challenge's switch sits in the free space between the heading and the picture at
+// the top right, above the panels' frame; while it is on, a calendar badge stands beside each
+// panel's caption.
+constexpr int kDailyX = 604;
+constexpr int kDailyY = 24;
+constexpr Button kDailySwitch{{kDailyX, kDailyY, kDailyX + sheet::kDailySwitchOff.width() - 1,
+                               kDailyY + sheet::kDailySwitchOff.height() - 1},
+                              kDailyX - 12,
+                              kDailyY + 100};
+constexpr int kDailyBadgeX[3] = {222, 513, 857};
+constexpr int kDailyBadgeY = 542;
 
 struct Placed {
   sheet::SpriteRect rect;
@@ -49,14 +67,30 @@ constexpr Placed kPictures[] = {
 void startGameInMode(int mode) {
   game.screenState = NewGame;
   startNewGame(game.puzzle, mode);
+  dealNewGameSeeds();
   switchMusicTrack("theme2.ogg");
+}
+
+void drawDailySwitch() {
+  const bool on = game.daily.on;
+  blitSprite(on ? sheet::kDailySwitchOn : sheet::kDailySwitchOff, kDailyX, kDailyY);
+  const sheet::SpriteRect& band = sheet::kDailyDateBand;
+  if (game.fontBlue10 != nullptr) {
+    const std::string date = formatDayDate(dailyChallengeDate());
+    game.fontBlue10->drawStringCentered(date.c_str(), kDailyX + band.x1, kDailyX + band.x2,
+                                        kDailyY + band.y1 + 7, 0);
+  }
+  if (on) {
+    for (int x : kDailyBadgeX) blitSprite(sheet::kDailyBadge, x, kDailyBadgeY);
+  }
 }
 
 }  // namespace
 
 FocusList modeSelectFocus() {
-  static const FocusItem kItems[] = {focusOn(kPanels[0].button), focusOn(kPanels[1].button),
-                                     focusOn(kPanels[2].button), framedFocus(kBackBar)};
+  static const FocusItem kItems[] = {focusOn(kDailySwitch), focusOn(kPanels[0].button),
+                                     focusOn(kPanels[1].button), focusOn(kPanels[2].button),
+                                     framedFocus(kBackBar)};
   return focusList(kItems);
 }
 
@@ -76,6 +110,7 @@ void updateModeSelect() {
 
 void drawModeSelect() {
   for (const Placed& p : kPictures) blitSprite(p.rect, p.x, p.y);
+  drawDailySwitch();
   const int k = game.hoveredModePanel;
   if (k >= 0) blitSprite(sheet::kPanelHighlight, kPanels[k].highlightX, 525);
 }
@@ -100,6 +135,11 @@ void modeSelectInput(int x, int y) {
       }
     }
     leaveButtons();
+  } else if (kDailySwitch.area.contains(x, y)) {
+    if (updateButton(kDailySwitch, x, y) == ButtonEvent::Pressed) {
+      game.daily.on = !game.daily.on;
+      playClickSound();
+    }
   } else if (kBackBar.contains(x, y)) {
     if (isPressedOn(kBackBar, x, y)) {
       game.screenState = IntroLogo;

@@ -30,6 +30,9 @@ check "the launcher names the icon" \
   grep -qx "Icon=$app" "$tree/share/applications/$app.desktop"
 check "the launcher's categories" grep -qx "Categories=Game;LogicGame;" \
   "$tree/share/applications/$app.desktop"
+check "the launcher's daily challenge action" \
+  grep -Pzq "\\[Desktop Action daily\\]\\nName=Daily challenge\\nExec=tessellix --daily\\n" \
+  "$tree/share/applications/$app.desktop"
 
 # PNG: the width and height are the big-endian words at bytes 16 and 20 of the file.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }

@@ -79,12 +79,23 @@ TEST(CommandLine, ReducedMotionIsAFlagOfItsOwn) {
   EXPECT_EQ(parse({"--reduced-motion=yes"}).action, Action::Error);
 }
 
+TEST(CommandLine, DailySwitchesTheDailyChallengeOnForTheRun) {
+  EXPECT_FALSE(parse({"--windowed"}).daily);
+  EXPECT_EQ(parse({"--daily=yes"}).action, Action::Error);
+  const CommandLine line = parse({"--daily"});
+  ASSERT_TRUE(line.daily);
+  game.daily.on = false;
+  EXPECT_EQ(applyCommandLine(line), -1);
+  EXPECT_TRUE(game.daily.on);
+  game.daily.on = false;
+}
+
 TEST(CommandLine, EarlyActionsExitWithTheirStatus) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(applyCommandLine(parse({"--help"})), 0);
   const std::string help = testing::internal::GetCapturedStdout();
-  for (const char* option :
-       {"--windowed", "--reduced-motion", "--score-server HOST:PORT", "--help", "--version"})
+  for (const char* option : {"--windowed", "--reduced-motion", "--daily", "TESSELLIX_DATE",
+                             "--score-server HOST:PORT", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   for (const char* key : {"Tab, Shift+Tab, arrows", "arrows in play", "Enter, Space",
                           "U, Backspace, Ctrl+Z", "Escape", "gamepad"})

@@ -246,6 +246,9 @@ void overlaysInPlay(Recorder& run) {
 }
 
 TEST(FrameChecksums, AScriptedRunThroughEveryScreenDrawsTheRecordedFrames) {
+  // Mode select shows the daily challenge's date: one fixed day, so the frames are the same
+  // whatever the day of the run.
+  setenv("TESSELLIX_DATE", "2026-12-13", 1);
   openedUrls.clear();
   setUrlOpenerForTesting(recordUrl);
   CraftedReplyServer server;
@@ -400,6 +403,7 @@ TEST(FrameChecksums, AScriptedRunThroughEveryScreenDrawsTheRecordedFrames) {
     EXPECT_TRUE(game.window->isQuitRequested());
 
     EXPECT_EQ(openedUrls.size(), 2u);
+    unsetenv("TESSELLIX_DATE");
 
     if (const char* print = std::getenv("TX_PRINT_FRAME_CHECKSUMS"); print && *print == '1') {
       std::string table;

@@ -30,7 +30,7 @@ const FocusCase kCases[] = {
     {"title main page", TitleMenu, 0, false, false, false, 7, Key::Down},
     {"title high scores page", TitleMenu, 2, false, false, false, 9, Key::Down},
     {"title options panel", TitleMenu, 4, true, false, false, 6, Key::Down},
-    {"mode select", ModeSelect, 0, false, false, false, 4, Key::Down},
+    {"mode select", ModeSelect, 0, false, false, false, 5, Key::Down},
     {"play, no undo yet", Playing, 0, false, false, false, 2, Key::Tab},
     {"play options panel", Playing, 0, true, false, false, 7, Key::Down},
     {"play quit question", Playing, 0, false, true, false, 2, Key::Down},

@@ -1,6 +1,7 @@
 // Reading a received reply into the online list, without a network.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "online/net_online_scores.h"
@@ -42,6 +43,33 @@ TEST(ReplyParse, ValidReplyFillsRowsPositionAndTexts) {
   EXPECT_STREQ(service->purgeLine(), "List is purged weekly - Last Purge: 05-Dec-2026");
   EXPECT_STREQ(service->noticeLine1(), "Hello");
   EXPECT_STREQ(service->noticeLine2(), "");
+}
+
+// The line under the rows follows the last submission: a daily game's list names its day.
+TEST(ReplyParse, ADailyGamesListNamesItsDayInsteadOfTheWeeklyPurge) {
+  const struct {
+    bool daily;
+    const char* line;
+  } cases[] = {
+      {true, "Daily challenge of 13-Dec-2026"},
+      {false, "List is purged weekly - Last Purge: 13-Dec-2026"},
+      {true, "Daily challenge of 13-Dec-2026"},
+  };
+  auto service = offlineService();
+  service->setThreadStarterForTesting([](std::function<void()>) { return false; });
+  for (const auto& c : cases) {
+    ScoreSubmission submission;
+    submission.playerName = "ZOE";
+    submission.daily = c.daily;
+    service->submitScoreAndFetchList(submission);
+    ReplyBytes r;
+    r.text(ReplyBytes::head()).int32(0x00010001).int32(1);
+    r.row("ZOE", 0, 3, 1234).byte(2).int32(1).byte(3).text("13-Dec-2026");
+    r.byte(0).byte(0).byte(99).text("\r\n");
+    accept(*service, r.str());
+    ASSERT_EQ(service->state(), RequestState::Done) << service->errorMessage();
+    EXPECT_STREQ(service->purgeLine(), c.line);
+  }
 }
 
 TEST(ReplyParse, NegativeLengthReadsAnEmptyTextAndTakesNoBytes) {

@@ -15,6 +15,7 @@ cairo_surface_t* paintSheet() {
   paintLettering(cr);
   paintGlyphs(cr);
   paintPictures(cr);
+  paintDaily(cr);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   return surface;

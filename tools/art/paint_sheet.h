@@ -13,6 +13,7 @@ void paintBlocks(cairo_t* cr);
 void paintLettering(cairo_t* cr);
 void paintGlyphs(cairo_t* cr);
 void paintPictures(cairo_t* cr);
+void paintDaily(cairo_t* cr);
 
 // One block of a mode's set (mode 1..3, colour 1..6) filling the box; shared with the pictures.
 void drawBlock(cairo_t* cr, int mode, int colour, double x, double y, double w, double h);
