@@ -57,8 +57,8 @@ void drawScrollingBackground(bool smooth) {
     // window slid diagonally by the phase, laid edge to edge from the screen's corner. Copies
     // of finished pixels cost far less than blending the pattern anew every frame.
     const int p = static_cast<int>(game.scrollPhase);
-    layer.blitTiled(p, p, p + sheet::kPatternPeriod, p + sheet::kPatternPeriod, 0, 0,
-                    kScreenWidth, kScreenHeight);
+    layer.blitTiled(p, p, p + sheet::kPatternPeriod, p + sheet::kPatternPeriod, 0, 0, kScreenWidth,
+                    kScreenHeight);
     return;
   }
   // The plain tiles, opaque over the whole screen (the fill under them is then not drawn at

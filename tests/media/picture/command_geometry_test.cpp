@@ -185,8 +185,11 @@ TEST(CommandGeometry, EachCommandReachesAndHidesWhereItsArgumentsSay) {
        true,
        {-2, -2, 1026, 770},
        {0, 0, 1024, 768}},
-      {"tiled blit of an empty source hides nothing", tiled({5, 5, 5, 78}), true,
-       {-2, -2, 1026, 770}, kEmpty},
+      {"tiled blit of an empty source hides nothing",
+       tiled({5, 5, 5, 78}),
+       true,
+       {-2, -2, 1026, 770},
+       kEmpty},
       {"a kind it does not know reaches anywhere", command(200, 0), false, kEmpty, kEmpty},
   };
   for (const ReachCase& c : cases) {
