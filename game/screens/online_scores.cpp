@@ -52,10 +52,12 @@ void drawHeadings() {
   font.drawStringRight("Score", kScoreRight, 120, 0);
 }
 
+// The strengths are whole steps of 255, the bytes the renderer blends with: a strength between two
+// steps is rounded one way on one of its drawing paths and the other way on another.
 void drawPanels() {
-  fillRect(187, 157, 833, 539, 0.0f, 0.0f, 0.0f, 0.9f);
-  fillRect(187, 541, 833, 563, 0.0f, 0.0f, 0.0f, 0.9f);
-  fillRect(187, 565, 833, 608, 0.0f, 0.0f, 0.0f, 0.75f);
+  fillRect(187, 157, 833, 539, 0.0f, 0.0f, 0.0f, 230 / 255.0f);
+  fillRect(187, 541, 833, 563, 0.0f, 0.0f, 0.0f, 230 / 255.0f);
+  fillRect(187, 565, 833, 608, 0.0f, 0.0f, 0.0f, 191 / 255.0f);
 }
 
 void drawRow(TrueTypeText& font, int y, const std::string& rank, const std::string& name,

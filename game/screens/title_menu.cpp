@@ -62,9 +62,11 @@ constexpr uint32_t kHelpFrameMs[4] = {1000, 600, 600, 1400};
 
 void drawFooter() {
   // Centred on the panel, the words after "Visit " come to lie over the underline that marks
-  // the link; the link's pressable area is a pixel larger than the underline each way.
+  // the link; the link's pressable area is a pixel larger than the underline each way. Its colour
+  // is given in whole steps of 255, the bytes it is stored as, which the renderer's drawing paths
+  // all keep (a colour between two steps is rounded on some and cut on others).
   game.fontBlue16->drawStringCentered("Visit Tessellix on the web", 103, 914, 634, 0);
-  fillRect(435, 658, 629, 660, 0.18f, 0.47f, 0.79f, 1.0f);
+  fillRect(435, 658, 629, 660, 46 / 255.0f, 120 / 255.0f, 201 / 255.0f, 1.0f);
   game.fontBlue16->drawStringRight("Ver. 1.0", 908, 111, 0);
 }
 

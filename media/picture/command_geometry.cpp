@@ -146,6 +146,17 @@ void measureCommand(DrawCommand& c, int screenHeight, AlphaBlocks& blocks) {
     case kPixel:
       area = around(c.args.pixel.x, c.args.pixel.y, 1.0f);
       break;
+    case kTiledBlit: {
+      // Unblended, it replaces every pixel of its rectangle.
+      const TiledBlitArgs& t = c.args.tiledBlit;
+      area = {t.x1, t.y1, t.x2, t.y2};
+      const bool drawsSome = t.source.x2 > t.source.x1 && t.source.y2 > t.source.y1;
+      if (drawsSome && wholeSource(t.source) && whole(t.x1) && whole(t.y1) && whole(t.x2) &&
+          whole(t.y2)) {
+        setRect(c.opaque, t.x1, t.y1, t.x2, t.y2);
+      }
+      break;
+    }
     default:
       return;  // unknown: anywhere
   }

@@ -17,6 +17,7 @@ enum PictureCommandKind : uint8_t {
   kBlitToQuad,       // args.quad
   kFilledRect,       // args.filledRect
   kPixel,            // args.pixel
+  kTiledBlit,        // args.tiledBlit
 };
 
 // DrawCommand::flags of a picture's commands.

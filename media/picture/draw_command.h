@@ -38,6 +38,13 @@ struct TexturedQuadArgs {
   float alpha;
 };
 
+// A rectangle of a picture laid edge to edge across a screen rectangle, from its top-left corner,
+// each copy cut to the screen rectangle; drawn without blending.
+struct TiledBlitArgs {
+  SourceRect source;
+  float x1, y1, x2, y2;
+};
+
 struct ScreenPoint {
   float x, y;
 };
@@ -83,6 +90,7 @@ union DrawArgs {
   BlitArgs blit;
   BlitAboutArgs blitAbout;
   TexturedQuadArgs texturedQuad;
+  TiledBlitArgs tiledBlit;
   QuadArgs quad;
   FilledRectArgs filledRect;
   PixelArgs pixel;

@@ -25,6 +25,11 @@ class Picture {
   virtual void drawPixel(float x, float y, float r, float g, float b, float a) = 0;
   virtual void blitNoBlend(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool flipX,
                            bool flipY) = 0;
+  // The source rectangle laid edge to edge across the screen rectangle (x1, y1)-(x2, y2), without
+  // blending, from its top-left corner: every screen pixel (x, y) in it shows the picture's pixel
+  // (sx1 + (x - x1) mod w, sy1 + (y - y1) mod h), w and h being the source's size. Whole pixels
+  // inside the picture; draws nothing otherwise.
+  virtual void blitTiled(int sx1, int sy1, int sx2, int sy2, int x1, int y1, int x2, int y2) = 0;
   virtual void blitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool flipX,
                          bool flipY) = 0;
   virtual void blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int dx, int dy,

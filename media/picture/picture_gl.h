@@ -45,6 +45,7 @@ class PictureGL : public Picture {
   void drawPixel(float x, float y, float r, float g, float b, float a) override;
   void blitNoBlend(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool flipX,
                    bool flipY) override;
+  void blitTiled(int sx1, int sy1, int sx2, int sy2, int x1, int y1, int x2, int y2) override;
   void blitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool flipX,
                  bool flipY) override;
   void blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int dx, int dy,
@@ -84,8 +85,12 @@ class PictureGL : public Picture {
   bool uploadDecoded(DecodedImage& image, bool highQuality, bool withAlpha);
   bool loadFromBytes(const char* name, const uint8_t* data, size_t size, bool highQuality,
                      bool withAlpha, bool allowGif);
-  void createTexture(int side, int internalFormat, const uint8_t* pixels);
+  // `pixelFormat` is the layout of `pixels` (GL_RGBA or GL_BGRA); the driver may keep the texels
+  // in it.
+  void createTexture(int side, int internalFormat, const uint8_t* pixels, unsigned pixelFormat);
   void applyColorKey(uint8_t* rgba, size_t pixelCount) const;
+  // Deletes the framebuffer that reads the texture for copies, if one was made.
+  void dropCopySource();
   // Runs what is pending, makes the next frame draw in full and drops the block map.
   void beforeTextureChange();
 
@@ -113,6 +118,8 @@ class PictureGL : public Picture {
   void runBlitToQuad(const QuadArgs& quad);
   void runFilledRect(const FilledRectArgs& rect);
   void runPixel(const PixelArgs& pixel);
+  void runTiledBlit(const TiledBlitArgs& tiled, bool plainView);
+  bool copyTilesToFrame(const TiledBlitArgs& tiled, int sx, int sy, int w, int h);
 
   bool modulate = false;
   Colour modulation = {1, 1, 1, 1};
@@ -123,6 +130,8 @@ class PictureGL : public Picture {
   float textureHeight = 0.0f;
   unsigned target = 0;
   bool repeat = false;
+  bool smoothFiltering = false;
+  unsigned copySource = 0;  // a framebuffer reading the texture, for exact copies into the frame
   bool colorKeyOn = false;
   uint8_t keyR = 0, keyG = 0, keyB = 0;
   float imageWidth = 0.0f;

@@ -1,7 +1,9 @@
 // Drawing with a picture: each public drawing operation records a command for the frame, and the
 // run functions draw it with OpenGL when the frame is drawn. Runs of placed blits of one picture
 // go to OpenGL together.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <utility>
@@ -54,6 +56,17 @@ void PictureGL::blitNoBlend(float sx1, float sy1, float sx2, float sy2, int dx, 
   recordBlit(kPlainBlit,
              {{sx1, sy1, sx2, sy2}, static_cast<float>(dx), static_cast<float>(dy), 0, 1, 1, 0, 0},
              flipX, flipY, false);
+}
+
+void PictureGL::blitTiled(int sx1, int sy1, int sx2, int sy2, int x1, int y1, int x2, int y2) {
+  DrawArgs args;
+  args.tiledBlit = {{static_cast<float>(sx1), static_cast<float>(sy1), static_cast<float>(sx2),
+                     static_cast<float>(sy2)},
+                    static_cast<float>(x1),
+                    static_cast<float>(y1),
+                    static_cast<float>(x2),
+                    static_cast<float>(y2)};
+  record(kTiledBlit, 0, args);
 }
 
 void PictureGL::blitAlpha(float sx1, float sy1, float sx2, float sy2, int dx, int dy, bool flipX,
@@ -154,6 +167,9 @@ void PictureGL::runCommand(const DrawCommand& c) {
       break;
     case kPixel:
       runPixel(c.args.pixel);
+      break;
+    case kTiledBlit:
+      runTiledBlit(c.args.tiledBlit, c.bounded);
       break;
     default:
       break;
@@ -386,4 +402,80 @@ void PictureGL::runPixel(const PixelArgs& p) {
   glDisable(GL_BLEND);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   forgetBoundTexture();
+}
+
+// Each copy of the source as a quad of its own, cut to the screen rectangle; or, under the plain
+// view where the frame has a framebuffer of its own, copied into the frame.
+void PictureGL::runTiledBlit(const TiledBlitArgs& t, bool plainView) {
+  const int sx = static_cast<int>(t.source.x1), sy = static_cast<int>(t.source.y1);
+  const int w = static_cast<int>(t.source.x2) - sx, h = static_cast<int>(t.source.y2) - sy;
+  if (w <= 0 || h <= 0 || sx < 0 || sy < 0 || static_cast<float>(sx + w) > imageWidth ||
+      static_cast<float>(sy + h) > imageHeight) {
+    return;
+  }
+  if (plainView && copyTilesToFrame(t, sx, sy, w, h)) return;
+  useBlending(false, 1.0f);
+  const float screenH = screenHeight();
+  glBegin(GL_QUADS);
+  for (float y = t.y1; y < t.y2; y += static_cast<float>(h)) {
+    const float rows = std::min(static_cast<float>(h), t.y2 - y);
+    for (float x = t.x1; x < t.x2; x += static_cast<float>(w)) {
+      const float columns = std::min(static_cast<float>(w), t.x2 - x);
+      emitQuad({t.source.x1, t.source.y1, t.source.x1 + columns, t.source.y1 + rows}, x,
+               screenH - y, false, false);
+    }
+  }
+  glEnd();
+}
+
+// A pixel-for-pixel copy of the same texels, which a quad drawn without blending, unmodulated
+// and sampled at the nearest texel also shows; framebuffer copies leave out the drawing's
+// per-pixel work. Honours the scissor box the frame's drawing is cut to. False when the copy
+// cannot stand in for the quads (no framebuffer frame, filtered or tinted texels).
+bool PictureGL::copyTilesToFrame(const TiledBlitArgs& t, int sx, int sy, int w, int h) {
+  if (!frameRowsFromTop() || smoothFiltering || modulate || target != GL_TEXTURE_2D) return false;
+  int x1 = std::max(static_cast<int>(t.x1), 0), y1 = std::max(static_cast<int>(t.y1), 0);
+  int x2 = std::min(static_cast<int>(t.x2), frameWidth());
+  int y2 = std::min(static_cast<int>(t.y2), frameHeight());
+  const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+  if (scissored) {
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);  // rows from the top, as the frame's are
+    x1 = std::max(x1, box[0]), y1 = std::max(y1, box[1]);
+    x2 = std::min(x2, box[0] + box[2]), y2 = std::min(y2, box[1] + box[3]);
+  }
+  if (x2 <= x1 || y2 <= y1) return true;
+  GLint frameBuffer = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &frameBuffer);
+  if (copySource == 0) {
+    GLuint name = 0;
+    glGenFramebuffers(1, &name);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, name);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, textureId, 0);
+    copySource = name;
+    if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(frameBuffer));
+      dropCopySource();
+      return false;
+    }
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copySource);
+  }
+  if (scissored) glDisable(GL_SCISSOR_TEST);
+  // The tiles that reach the part to draw, each cut to it.
+  const int firstColumn = (x1 - static_cast<int>(t.x1)) / w;
+  const int firstRow = (y1 - static_cast<int>(t.y1)) / h;
+  for (int ty = static_cast<int>(t.y1) + firstRow * h; ty < y2; ty += h) {
+    const int top = std::max(ty, y1), bottom = std::min(ty + h, y2);
+    for (int tx = static_cast<int>(t.x1) + firstColumn * w; tx < x2; tx += w) {
+      const int left = std::max(tx, x1), right = std::min(tx + w, x2);
+      const int fromX = sx + left - tx, fromY = sy + top - ty;
+      countDrawCall();
+      glBlitFramebuffer(fromX, fromY, fromX + right - left, fromY + bottom - top, left, top, right,
+                        bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+  }
+  if (scissored) glEnable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(frameBuffer));
+  return true;
 }

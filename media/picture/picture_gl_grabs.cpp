@@ -66,15 +66,17 @@ bool PictureGL::copyScreenRegion(int x, int y, int width, int height) {
   const int screenW = frameWidth();
   const int screenH = frameHeight();
   if (textureId == 0) {
-    // Nothing to copy into yet: make an empty screen-sized picture first.
-    if (screenW < 1 || screenH < 1) return false;
-    const int side = textureSideFor(screenW, screenH);
+    // Nothing to copy into yet: make an empty picture that reaches the region's far corner first,
+    // in the frame's own pixel layout, so that copies back into the frame are plain copies.
+    const int pictureW = std::min(x + width, screenW), pictureH = std::min(y + height, screenH);
+    if (pictureW < 1 || pictureH < 1) return false;
+    const int side = textureSideFor(pictureW, pictureH);
     target = GL_TEXTURE_2D;
-    createTexture(side, GL_RGBA8, nullptr);
+    createTexture(side, GL_RGBA, nullptr, GL_BGRA);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    imageWidth = static_cast<float>(screenW);
-    imageHeight = static_cast<float>(screenH);
+    imageWidth = static_cast<float>(pictureW);
+    imageHeight = static_cast<float>(pictureH);
   }
   prepareForCopy();
   // Keep the copy inside both the screen and the texture.

@@ -1,6 +1,8 @@
 // Loading pictures: decoding files and bytes, uploading the pixels to the picture's texture,
 // pictures made from the caller's pixels, and freeing.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,9 +142,9 @@ bool PictureGL::uploadDecoded(DecodedImage& image, bool highQuality, bool withAl
   }
   target = GL_TEXTURE_2D;
   if (image.width == side && image.height == side) {
-    createTexture(side, internalFormat, image.rgba.data());
+    createTexture(side, internalFormat, image.rgba.data(), GL_RGBA);
   } else {
-    createTexture(side, internalFormat, nullptr);
+    createTexture(side, internalFormat, nullptr, GL_RGBA);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.rgba.data());
     const std::vector<uint8_t> zeros(static_cast<size_t>(side) * 4, 0);
@@ -164,18 +166,22 @@ bool PictureGL::uploadDecoded(DecodedImage& image, bool highQuality, bool withAl
   return true;
 }
 
-void PictureGL::createTexture(int side, int internalFormat, const uint8_t* pixels) {
+void PictureGL::createTexture(int side, int internalFormat, const uint8_t* pixels,
+                              unsigned pixelFormat) {
   beforeTextureChange();
+  dropCopySource();
   GLuint name = 0;
   glGenTextures(1, &name);
   textureId = name;
   textureWidth = textureHeight = static_cast<float>(side);
   bindTexture();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(target, 0, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(target, 0, internalFormat, side, side, 0, pixelFormat, GL_UNSIGNED_BYTE, pixels);
 }
 
 void PictureGL::freePicture() {
+  dropCopySource();
+  smoothFiltering = false;
   if (textureId != 0) {
     beforeTextureChange();
     if (boundTextureId() == static_cast<int>(textureId)) forgetBoundTexture();
@@ -198,6 +204,7 @@ void PictureGL::beforeTextureChange() {
 void PictureGL::setTextureFiltering(bool smooth) {
   beforeTextureChange();
   bindTexture();
+  smoothFiltering = smooth;
   const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
@@ -218,9 +225,10 @@ bool PictureGL::makePictureFromPixels(uint32_t* pixels, int width, int height, b
                 bytes + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
   }
   target = GL_TEXTURE_2D;
-  createTexture(side, highQuality ? GL_RGBA8 : GL_RGBA, padded.data());
+  createTexture(side, highQuality ? GL_RGBA8 : GL_RGBA, padded.data(), GL_RGBA);
   padded = std::vector<uint8_t>();
   alphaBlocks.build(bytes, width, height, false);
+  smoothFiltering = false;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -236,4 +244,11 @@ void PictureGL::uploadPixels() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<int>(imageWidth),
                   static_cast<int>(imageHeight), GL_RGBA, GL_UNSIGNED_BYTE, userPixels);
+}
+
+void PictureGL::dropCopySource() {
+  if (copySource == 0) return;
+  GLuint name = copySource;
+  glDeleteFramebuffers(1, &name);
+  copySource = 0;
 }

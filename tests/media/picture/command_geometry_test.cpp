@@ -65,6 +65,12 @@ DrawCommand filledRect(float alpha) {
   return c;
 }
 
+DrawCommand tiled(SourceRect source) {
+  DrawCommand c = command(kTiledBlit, 0);
+  c.args.tiledBlit = {source, 0, 0, 1024, 768};
+  return c;
+}
+
 DrawCommand pixel() {
   DrawCommand c = command(kPixel, 0);
   c.args.pixel = {5, 5, {1, 1, 1, 1}};
@@ -174,6 +180,16 @@ TEST(CommandGeometry, EachCommandReachesAndHidesWhereItsArgumentsSay) {
        {10, 21, 100, 51}},
       {"see-through rectangle hides nothing", filledRect(0.5f), true, {8, 18, 103, 53}, kEmpty},
       {"pixel", pixel(), true, {2, 2, 8, 8}, kEmpty},
+      {"tiled blit replaces its whole rectangle",
+       tiled({5, 5, 78, 78}),
+       true,
+       {-2, -2, 1026, 770},
+       {0, 0, 1024, 768}},
+      {"tiled blit of an empty source hides nothing",
+       tiled({5, 5, 5, 78}),
+       true,
+       {-2, -2, 1026, 770},
+       kEmpty},
       {"a kind it does not know reaches anywhere", command(200, 0), false, kEmpty, kEmpty},
   };
   for (const ReachCase& c : cases) {

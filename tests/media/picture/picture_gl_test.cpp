@@ -485,6 +485,47 @@ TEST_F(PictureGl, ScreenGrabsAndCopiesDrawBackUpright) {
                                       static_cast<uint8_t>(255 - texel(0, 0).b)}));
 }
 
+// A tiled blit lays the source edge to edge from the rectangle's corner and cuts the last tiles
+// to it. Where the frame has its own framebuffer the tiles are copied into it; filtered, they are
+// drawn as quads: both show the same texels, and a clip cuts either.
+TEST_F(PictureGl, TiledBlitsLayTheSourceEdgeToEdgeAndCutItToTheRectangle) {
+  struct Case {
+    const char* what;
+    bool filtered;
+    bool clipped;
+  };
+  const Case cases[] = {{"copied", false, false},
+                        {"drawn as quads", true, false},
+                        {"copied under a clip", false, true},
+                        {"drawn as quads under a clip", true, true}};
+  for (const Case& c : cases) {
+    clearFrame(0, 0, 0);
+    auto picture = testPicture();
+    if (c.filtered) picture->setTextureFiltering(true);
+    if (c.clipped) testWindow()->setClipRect(102, 51, 106, 54);
+    // Source texels (1, 1)-(4, 3): tiles of 3 x 2 across 8 x 5 pixels.
+    picture->blitTiled(1, 1, 4, 3, 100, 50, 108, 55);
+    flushFrameDrawing();
+    for (int y = 49; y <= 55; ++y) {
+      for (int x = 99; x <= 108; ++x) {
+        const bool inside = x >= 100 && x < 108 && y >= 50 && y < 55;
+        const bool shown = inside && (!c.clipped || (x >= 102 && x < 106 && y >= 51 && y < 54));
+        const Rgb expected = shown ? texel(1 + (x - 100) % 3, 1 + (y - 50) % 2) : Rgb{0, 0, 0};
+        EXPECT_EQ(readPixel(x, y), expected) << c.what << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+// A source that does not lie inside the picture draws nothing.
+TEST_F(PictureGl, TiledBlitsOfSourcesOutsideThePictureDrawNothing) {
+  auto picture = testPicture();
+  picture->blitTiled(2, 0, 6, 4, 10, 10, 30, 30);
+  picture->blitTiled(-1, 0, 2, 2, 40, 10, 60, 30);
+  picture->blitTiled(1, 1, 1, 3, 70, 10, 90, 30);
+  expectBlack({{10, 10}, {29, 29}, {40, 10}, {59, 29}, {70, 10}, {89, 29}}, "outside");
+}
+
 // With rectangle textures published by the window, a grab keeps the screen's own size and is
 // addressed in texels; a 2-D picture drawn after it is textured from its own target again.
 TEST_F(PictureGl, GrabsIntoRectangleTexturesWhenTheWindowOffersThem) {
