@@ -89,12 +89,12 @@ void startFromTitle(GameDriver& driver, const Press& press) {
   press(Control::Enter);
   runUntil(driver, ModeSelect);
   ASSERT_EQ(game.screenState, ModeSelect);
+  // The daily switch comes first, then Casual, Classic and Expert.
   press(Control::Right);
   press(Control::Right);
   EXPECT_EQ(game.focus.index, 2);
   press(Control::Left);
-  press(Control::Left);
-  EXPECT_EQ(game.focus.index, 0);
+  EXPECT_EQ(game.focus.index, 1);
   press(Control::Enter);
   runUntil(driver, Playing);
   ASSERT_EQ(game.screenState, Playing);
