@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/screen_state.h"
 #include "game/daily_challenge.h"
+#include "game/screen_state.h"
 #include "media/input/key_id.h"
 #include "puzzle/board.h"
 #include "puzzle/game_record.h"
@@ -99,6 +99,12 @@ struct NameEntryState {
   bool keyLatch = false;
 };
 
+// Mode select's own values (game/screens/mode_select.cpp): the panel the pointer rests on (0..2),
+// or -1.
+struct ModeSelectState {
+  int32_t hoveredPanel = -1;
+};
+
 // Everything the game knows, owned by the program's entry for the whole run. Screens talk to
 // each other only through these fields.
 struct GameContext {
@@ -187,12 +193,10 @@ struct GameContext {
   IntroState intro;
   TitleState title;
   NameEntryState nameEntry;
-
-  // Mode select: the panel the pointer rests on (0..2), or -1.
-  int32_t hoveredModePanel = -1;
-
+  ModeSelectState modeSelect;
   // Play: the board's keyboard cursor.
   BoardCursor boardCursor;
+
   // The daily challenge: mode select's switch and the days of the games it dealt and sent.
   DailyChallenge daily;
 };

@@ -96,13 +96,13 @@ FocusList modeSelectFocus() {
 
 void updateModeSelect() {
   // The panel under the pointer is lit unless this frame presses it.
-  game.hoveredModePanel = -1;
+  game.modeSelect.hoveredPanel = -1;
   const int x = getMouseX();
   const int y = getMouseY();
   if (y < kPanelTop || y > kPanelBottom || isPressed()) return;
   for (int k = 0; k < 3; ++k) {
     if (kPanels[k].button.area.contains(x, y)) {
-      game.hoveredModePanel = k;
+      game.modeSelect.hoveredPanel = k;
       return;
     }
   }
@@ -111,7 +111,7 @@ void updateModeSelect() {
 void drawModeSelect() {
   for (const Placed& p : kPictures) blitSprite(p.rect, p.x, p.y);
   drawDailySwitch();
-  const int k = game.hoveredModePanel;
+  const int k = game.modeSelect.hoveredPanel;
   if (k >= 0) blitSprite(sheet::kPanelHighlight, kPanels[k].highlightX, 525);
 }
 
