@@ -44,8 +44,6 @@ constexpr int kBadgeX[3] = {222, 513, 857};
 constexpr int kBadgeY = 542;
 constexpr int kRestX = 1010;
 constexpr int kRestY = 760;
-constexpr int kContinueX = 512;
-constexpr int kContinueY = 745;
 
 // Sets TESSELLIX_DATE for the scope (unset when empty), and puts it back after.
 class DateVariable {
@@ -92,16 +90,6 @@ std::vector<int> boardOnScreen(const TgaImage& screen, int mode) {
     colours.push_back(best);
   }
   return colours;
-}
-
-void playToGameOver(GameDriver& driver) {
-  for (int presses = 0; !game.puzzle.gameOver && presses < 2000; ++presses) {
-    if (game.puzzle.levelOver) {
-      driver.clickAt(kContinueX, kContinueY);
-      continue;
-    }
-    removeGroupByPressing(driver, largestGroupCell(game.board));
-  }
 }
 
 class DailySwitchTest : public ::testing::Test {
@@ -372,7 +360,7 @@ TEST(DailyGames, ADailyGameSentIsRankedInItsDaysTableAndNotTheWeeklyList) {
   startGameFromModeSelect(driver, 2);
   ASSERT_EQ(game.screenState, Playing);
   ASSERT_TRUE(game.gameRecord.daily);
-  playToGameOver(driver);
+  ASSERT_TRUE(playToGameOver(driver));
   ASSERT_TRUE(game.puzzle.gameOver);
   driver.pointAt(100, 700);
   driver.clickAt(kContinueX, kContinueY);

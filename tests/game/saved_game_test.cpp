@@ -20,9 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSave = "saved-game.txt";
-// Where a press continues after a level end: below the board, clear of every button.
-constexpr int kContinueX = 512;
-constexpr int kContinueY = 745;
 // The pointer rests here while the screen is compared: off the board and the bottom panel.
 constexpr int kRestX = 900;
 constexpr int kRestY = 20;
@@ -62,19 +59,6 @@ std::vector<std::string> setAsideSaves(const GameDriver& driver) {
     if (name.rfind(std::string(kSave) + ".", 0) == 0) names.push_back(name);
   }
   return names;
-}
-
-void playToGameOver(GameDriver& driver) {
-  for (int presses = 0; !game.puzzle.gameOver && presses < 2000; ++presses) {
-    if (game.puzzle.levelOver) {
-      driver.clickAt(kContinueX, kContinueY);
-      continue;
-    }
-    const int cell = largestGroupCell(game.board);
-    ASSERT_GE(cell, 0);
-    removeGroupByPressing(driver, cell);
-  }
-  ASSERT_TRUE(game.puzzle.gameOver);
 }
 
 TEST(SavedGame, ClosedGameComesBackOnPlayAndGoesAtItsConclusion) {
@@ -137,7 +121,7 @@ TEST(SavedGame, ClosedGameComesBackOnPlayAndGoesAtItsConclusion) {
   pressUndoButton(driver);
   EXPECT_FALSE(game.puzzle.undoAvailable);
   EXPECT_LT(game.puzzle.score, score);
-  playToGameOver(driver);
+  ASSERT_TRUE(playToGameOver(driver));
   EXPECT_NE(saveOnDisk(driver), "");
   driver.clickAt(kContinueX, kContinueY);
   if (game.puzzle.nameEntryActive) {
@@ -157,7 +141,7 @@ TEST(SavedGame, GameOverPanelComesBackAndAPressConcludesTheGame) {
     ASSERT_TRUE(driver.started()) << driver.startError();
     game.puzzle.levelSeed = [] { return 500u + static_cast<uint32_t>(game.puzzle.level); };
     startGameFromModeSelect(driver, 1);
-    playToGameOver(driver);
+    ASSERT_TRUE(playToGameOver(driver));
     saved = saveOnDisk(driver);
   }
   GameDriver driver(GameDriverOptions{.frameMs = 100, .programFiles = {{kSave, saved}}});

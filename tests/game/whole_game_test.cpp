@@ -98,10 +98,6 @@ const WholeGame kGames[] = {
      "FINAL SCORE: 62,492,824"},
 };
 
-// Where a press continues after a level end: below the board, clear of every button.
-constexpr int kContinueX = 512;
-constexpr int kContinueY = 745;
-
 // The violet board frame at (208, 300), darkened to a fifth behind a level-end panel.
 bool boardFrameDarkened(const TgaImage& screen) {
   return pixelIs(screen, 208, 300, 40, 19, 51, 6);

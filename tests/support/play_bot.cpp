@@ -21,3 +21,16 @@ void removeGroupByPressing(GameDriver& driver, int index) {
   driver.clickAt(x, y);
   for (int guard = 0; game.puzzle.removing && guard < 1000; ++guard) driver.frame();
 }
+
+bool playToGameOver(GameDriver& driver) {
+  for (int presses = 0; !game.puzzle.gameOver && presses < 2000; ++presses) {
+    if (game.puzzle.levelOver) {
+      driver.clickAt(kContinueX, kContinueY);
+      continue;
+    }
+    const int cell = largestGroupCell(game.board);
+    if (cell < 0) return false;
+    removeGroupByPressing(driver, cell);
+  }
+  return game.puzzle.gameOver;
+}

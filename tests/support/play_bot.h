@@ -14,3 +14,11 @@ int cellCentreY(const Board& board, int index);
 
 // Presses the cell twice (select, then remove) and runs frames until its blocks have vanished.
 void removeGroupByPressing(GameDriver& driver, int index);
+
+// Where a press continues from a level-end panel: below the board, clear of every button.
+constexpr int kContinueX = 512;
+constexpr int kContinueY = 745;
+
+// Plays the game in progress to its end, the largest group each time and on past each level-end
+// panel; false if a board offers no group or the game does not end.
+bool playToGameOver(GameDriver& driver);
