@@ -3,7 +3,6 @@
 // game), a daily game of an earlier day resumed as that day's game, and a daily game played to
 // its end, sent and ranked in its day's table by the score server program.
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +29,7 @@
 #include "scores/high_score_table.h"
 #include "tests/server/running_server.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/page_fetch.h"
 #include "tests/support/play_bot.h"
 #include "tests/support/play_flow.h"
 #include "tests/support/screen_reads.h"
@@ -406,15 +406,12 @@ TEST(DailyGames, ADailyGameSentIsRankedInItsDaysTableAndNotTheWeeklyList) {
   EXPECT_EQ(openedUrls[0], webSiteRoot() + "/daily?d=2&date=2026-12-13");
   setUrlOpenerForTesting(nullptr);
 
-  httplib::Client client("127.0.0.1", server.port());
-  const auto dailyPage = client.Get("/daily?d=2&date=2026-12-13");
-  ASSERT_TRUE(dailyPage);
-  EXPECT_EQ(dailyPage->status, 200);
-  EXPECT_NE(dailyPage->body.find(">DAY<"), std::string::npos) << dailyPage->body;
-  const auto weeklyPage = client.Get("/scores.php?gid=tsx&d=2");
-  ASSERT_TRUE(weeklyPage);
-  EXPECT_EQ(weeklyPage->status, 200);
-  EXPECT_EQ(weeklyPage->body.find("DAY"), std::string::npos);
+  const FetchedPage dailyPage = fetchPage(server.port(), "/daily?d=2&date=2026-12-13");
+  EXPECT_EQ(dailyPage.status, 200);
+  EXPECT_NE(dailyPage.body.find(">DAY<"), std::string::npos) << dailyPage.body;
+  const FetchedPage weeklyPage = fetchPage(server.port(), "/scores.php?gid=tsx&d=2");
+  EXPECT_EQ(weeklyPage.status, 200);
+  EXPECT_EQ(weeklyPage.body.find("DAY"), std::string::npos);
 }
 
 }  // namespace
