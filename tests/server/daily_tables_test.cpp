@@ -86,11 +86,9 @@ class DailyTablesTest : public BothStoresTest {
     store_ = open([this] {
       return std::chrono::system_clock::time_point(std::chrono::seconds(now_.load()));
     });
-    ServerLimits limits;
-    limits.submissionsPerMinute = 0;
     VerificationSettings checks;
     checks.clock = [this] { return now_.load(); };
-    server_ = std::make_unique<ServedStore>(*store_, limits, checks);
+    server_ = std::make_unique<ServedStore>(*store_, checks);
     port_ = server_->port();
     ASSERT_GT(port_, 0);
   }

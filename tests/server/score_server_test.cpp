@@ -43,11 +43,9 @@ class ScoreServerTest : public TempFolderTest {
   void SetUp() override {
     TempFolderTest::SetUp();
     store_ = std::make_unique<SqliteScoreStore>(dbPath());
-    ServerLimits limits;
-    limits.submissionsPerMinute = 0;  // these tests send many scores from one address
     VerificationSettings checks;
-    checks.allowUnverified = true;  // and send them without game records
-    server_ = std::make_unique<ServedStore>(*store_, limits, checks);
+    checks.allowUnverified = true;  // these tests send scores without game records
+    server_ = std::make_unique<ServedStore>(*store_, checks);
     port_ = server_->port();
     ASSERT_GT(port_, 0);
   }

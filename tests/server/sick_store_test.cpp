@@ -43,11 +43,9 @@ class FaultyStore : public SqliteScoreStore {
 class SickStoreTest : public TempFolderTest {
  protected:
   void serve(ScoreStore& store) {
-    ServerLimits limits;
-    limits.submissionsPerMinute = 0;
     VerificationSettings checks;
     checks.allowUnverified = true;  // the scores here are sent without game records
-    server_ = std::make_unique<ServedStore>(store, limits, checks);
+    server_ = std::make_unique<ServedStore>(store, checks);
     port_ = server_->port();
     ASSERT_GT(port_, 0);
   }

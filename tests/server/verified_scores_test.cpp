@@ -99,11 +99,9 @@ class VerifiedScoresTest : public BothStoresTest {
     BothStoresTest::SetUp();
     if (HasFatalFailure()) return;
     store_ = open();
-    ServerLimits limits;
-    limits.submissionsPerMinute = 0;  // these tests send many scores from one address
     VerificationSettings checks;
     checks.clock = [] { return kNow; };
-    server_ = std::make_unique<ServedStore>(*store_, limits, checks);
+    server_ = std::make_unique<ServedStore>(*store_, checks);
     port_ = server_->port();
     ASSERT_GT(port_, 0);
   }
