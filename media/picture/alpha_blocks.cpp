@@ -33,7 +33,7 @@ void AlphaBlocks::clear() {
   visible.clear();
 }
 
-ScreenRect AlphaBlocks::interior(int x1, int y1, int x2, int y2) {
+const AlphaBlocks::Interior& AlphaBlocks::interior(int x1, int y1, int x2, int y2) {
   const std::array<int, 4> key = {x1, y1, x2, y2};
   if (const auto known = interiors.find(key); known != interiors.end()) return known->second;
   // The blocks wholly inside the rectangle.
@@ -42,10 +42,12 @@ ScreenRect AlphaBlocks::interior(int x1, int y1, int x2, int y2) {
   const int c2 = std::min(std::max(x2, 0) / kBlock, columns);
   const int r2 = std::min(std::max(y2, 0) / kBlock, rows);
   auto opaqueAt = [&](int c, int r) { return kindAt(c, r) == kOpaque; };
-  ScreenRect result;
-  int left = (c1 + c2) / 2, top = (r1 + r2) / 2;
-  if (c1 < c2 && r1 < r2 && opaqueAt(left, top)) {
-    int right = left + 1, bottom = top + 1;  // exclusive
+  const int middleColumn = (c1 + c2) / 2, middleRow = (r1 + r2) / 2;
+  auto grow = [&](bool rowsFirst) {
+    ScreenRect result;
+    if (c1 >= c2 || r1 >= r2 || !opaqueAt(middleColumn, middleRow)) return result;
+    int left = middleColumn, right = middleColumn + 1;  // right and bottom exclusive
+    int top = middleRow, bottom = middleRow + 1;
     auto columnOpaque = [&](int c) {
       for (int r = top; r < bottom; ++r) {
         if (!opaqueAt(c, r)) return false;
@@ -58,17 +60,24 @@ ScreenRect AlphaBlocks::interior(int x1, int y1, int x2, int y2) {
       }
       return true;
     };
-    for (bool grew = true; grew;) {
-      grew = false;
-      if (left > c1 && columnOpaque(left - 1)) --left, grew = true;
-      if (right < c2 && columnOpaque(right)) ++right, grew = true;
-      if (top > r1 && rowOpaque(top - 1)) --top, grew = true;
-      if (bottom < r2 && rowOpaque(bottom)) ++bottom, grew = true;
+    auto growRows = [&] {
+      while (top > r1 && rowOpaque(top - 1)) --top;
+      while (bottom < r2 && rowOpaque(bottom)) ++bottom;
+    };
+    auto growColumns = [&] {
+      while (left > c1 && columnOpaque(left - 1)) --left;
+      while (right < c2 && columnOpaque(right)) ++right;
+    };
+    if (rowsFirst) {
+      growRows();
+      growColumns();
+    } else {
+      growColumns();
+      growRows();
     }
-    result = {left * kBlock, top * kBlock, right * kBlock, bottom * kBlock};
-  }
-  interiors.emplace(key, result);
-  return result;
+    return ScreenRect{left * kBlock, top * kBlock, right * kBlock, bottom * kBlock};
+  };
+  return interiors.emplace(key, Interior{grow(true), grow(false)}).first->second;
 }
 
 namespace {

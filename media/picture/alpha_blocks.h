@@ -20,10 +20,15 @@ class AlphaBlocks {
   void build(const uint8_t* rgba, int width, int height, bool ignoreAlpha);
   void clear();
 
-  // A rectangle of whole opaque blocks inside the picture rectangle (x1, y1)-(x2, y2), in
-  // picture pixels; empty when there is none. Found by growing from the middle block while a
-  // whole row or column of opaque blocks can be added, and remembered for the next ask.
-  ScreenRect interior(int x1, int y1, int x2, int y2);
+  // Two rectangles of whole opaque blocks inside the picture rectangle (x1, y1)-(x2, y2), in
+  // picture pixels; each empty when there is none. Both grow from the middle block while a whole
+  // row or column of opaque blocks can be added: the first adds rows before columns, the second
+  // columns before rows. A panel with rounded corners is then hidden to its edges by the two
+  // together, one reaching its top and bottom, the other its sides. Remembered for the next ask.
+  struct Interior {
+    ScreenRect tall, wide;
+  };
+  const Interior& interior(int x1, int y1, int x2, int y2);
 
   // Rectangles that together hold every pixel of the picture rectangle (x1, y1)-(x2, y2) outside
   // wholly clear blocks, cut to it: runs of such blocks along each row of blocks, with equal runs
@@ -40,6 +45,6 @@ class AlphaBlocks {
 
   int columns = 0, rows = 0;
   std::vector<Kind> kinds;
-  std::map<std::array<int, 4>, ScreenRect> interiors;
+  std::map<std::array<int, 4>, Interior> interiors;
   std::map<std::array<int, 4>, std::vector<ScreenRect>> visible;
 };

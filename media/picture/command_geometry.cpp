@@ -60,16 +60,21 @@ void noteOpaqueWhenPlaced(DrawCommand& c, const Area& area, AlphaBlocks& blocks)
   const BlitArgs& b = c.args.blit;
   if (!whole(b.dx) || !whole(b.dy)) return;
   if ((c.flags & kBlend) == 0) {
-    setRect(c.opaque, area.x1, area.y1, area.x2, area.y2);
+    setRect(c.opaque[0], area.x1, area.y1, area.x2, area.y2);
   } else if (b.alpha == 1.0f && hidesBelow(c) && wholeSource(b.source)) {
     const SourceRect& s = b.source;
-    const ScreenRect inside = blocks.interior(static_cast<int>(s.x1), static_cast<int>(s.y1),
-                                              static_cast<int>(s.x2), static_cast<int>(s.y2));
-    if (inside.x2 > inside.x1) {
-      setRect(c.opaque, b.dx + static_cast<float>(inside.x1) - s.x1,
-              b.dy + static_cast<float>(inside.y1) - s.y1,
-              b.dx + static_cast<float>(inside.x2) - s.x1,
-              b.dy + static_cast<float>(inside.y2) - s.y1);
+    const AlphaBlocks::Interior& inside =
+        blocks.interior(static_cast<int>(s.x1), static_cast<int>(s.y1), static_cast<int>(s.x2),
+                        static_cast<int>(s.y2));
+    auto place = [&](int16_t* out, const ScreenRect& part) {
+      if (part.x2 <= part.x1) return;
+      setRect(out, b.dx + static_cast<float>(part.x1) - s.x1,
+              b.dy + static_cast<float>(part.y1) - s.y1, b.dx + static_cast<float>(part.x2) - s.x1,
+              b.dy + static_cast<float>(part.y2) - s.y1);
+    };
+    place(c.opaque[0], inside.tall);
+    if (std::memcmp(&inside.wide, &inside.tall, sizeof inside.tall) != 0) {
+      place(c.opaque[1], inside.wide);
     }
   }
 }
@@ -138,7 +143,7 @@ void measureCommand(DrawCommand& c, int screenHeight, AlphaBlocks& blocks) {
       if (r.colour.a == 1.0f) {
         // The corners as the rectangle is drawn, turned back to top-left screen coordinates.
         const float h = static_cast<float>(screenHeight);
-        setRect(c.opaque, std::trunc(r.x1), h - std::trunc(h - r.y1), std::trunc(r.x2),
+        setRect(c.opaque[0], std::trunc(r.x1), h - std::trunc(h - r.y1), std::trunc(r.x2),
                 h - std::trunc(h - r.y2));
       }
       break;
@@ -147,13 +152,14 @@ void measureCommand(DrawCommand& c, int screenHeight, AlphaBlocks& blocks) {
       area = around(c.args.pixel.x, c.args.pixel.y, 1.0f);
       break;
     case kTiledBlit: {
-      // Unblended, it replaces every pixel of its rectangle.
+      // Unblended, it replaces every pixel of its rectangle, where it can by framebuffer copies.
       const TiledBlitArgs& t = c.args.tiledBlit;
+      c.copiesPixels = true;
       area = {t.x1, t.y1, t.x2, t.y2};
       const bool drawsSome = t.source.x2 > t.source.x1 && t.source.y2 > t.source.y1;
       if (drawsSome && wholeSource(t.source) && whole(t.x1) && whole(t.y1) && whole(t.x2) &&
           whole(t.y2)) {
-        setRect(c.opaque, t.x1, t.y1, t.x2, t.y2);
+        setRect(c.opaque[0], t.x1, t.y1, t.x2, t.y2);
       }
       break;
     }

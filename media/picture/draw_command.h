@@ -121,11 +121,15 @@ struct DrawCommand {
   DrawArgs args;
   Colour modulation = {1, 1, 1, 1};
   // Where the command can touch the frame, in screen pixels (top-left origin, right and bottom
-  // edges excluded), and the part of that it paints over whatever lay below; the drawer fills
-  // them in from the arguments. Neither takes part in comparisons.
+  // edges excluded), and up to two rectangles of that which it paints over whatever lay below
+  // (two for a panel with rounded corners: one to its top and bottom, one to its sides); the
+  // drawer fills them in from the arguments. Neither takes part in comparisons.
   bool bounded = false;  // false: anywhere
   int16_t bounds[4] = {};
-  int16_t opaque[4] = {};  // empty unless x2 > x1 and y2 > y1
+  int16_t opaque[2][4] = {};  // each empty unless x2 > x1 and y2 > y1
+  // It may lay its pixels by copying them into the frame rather than drawing them; a copy waits
+  // until the renderer has finished all the drawing recorded before it.
+  bool copiesPixels = false;
 
   bool operator==(const DrawCommand& other) const;
 };

@@ -31,9 +31,11 @@ ScreenRect boundsOf(const DrawCommand& command) {
   return {command.bounds[0], command.bounds[1], command.bounds[2], command.bounds[3]};
 }
 
-// Empty (x2 <= x1) when the command paints nothing opaque.
-ScreenRect opaqueOf(const DrawCommand& command) {
-  return {command.opaque[0], command.opaque[1], command.opaque[2], command.opaque[3]};
+// The command's opaque rectangle `i` (0 or 1); empty (x2 <= x1) when it paints nothing opaque
+// there.
+ScreenRect opaqueOf(const DrawCommand& command, int i) {
+  const int16_t* r = command.opaque[i];
+  return {r[0], r[1], r[2], r[3]};
 }
 
 FrameRecord& record() {
@@ -42,9 +44,8 @@ FrameRecord& record() {
 }
 
 bool clipCoversFrame(const FrameRecord& frame) {
-  return !frame.clipOn ||
-         (frame.clip[0] <= 0 && frame.clip[1] <= 0 && frame.clip[2] >= frameWidth() &&
-          frame.clip[3] >= frameHeight());
+  return !frame.clipOn || (frame.clip[0] <= 0 && frame.clip[1] <= 0 &&
+                           frame.clip[2] >= frameWidth() && frame.clip[3] >= frameHeight());
 }
 
 // Runs the command at `i` and those it draws together with it; how many that was.
@@ -101,11 +102,11 @@ void recordDrawCommand(const DrawCommand& command) {
   if (!frame.plainView) {
     // Moved, turned or zoomed by the view: the drawer's screen rectangles do not hold.
     added.bounded = false;
-    added.opaque[2] = added.opaque[0];
+    for (int16_t* opaque : added.opaque) opaque[2] = opaque[0];
   }
-  const ScreenRect opaque = opaqueOf(added);
-  if (clipCoversFrame(frame) && opaque.x1 <= 0 && opaque.y1 <= 0 &&
-      opaque.x2 >= frameWidth() && opaque.y2 >= frameHeight()) {
+  const ScreenRect opaque = opaqueOf(added, 0);
+  if (clipCoversFrame(frame) && opaque.x1 <= 0 && opaque.y1 <= 0 && opaque.x2 >= frameWidth() &&
+      opaque.y2 >= frameHeight()) {
     coverFrame(frame);
   }
 }
@@ -155,7 +156,10 @@ bool findDamage(const FrameRecord& frame, FrameDamage& damage) {
       damage.markChanged(boundsOf(now));
       damage.markChanged(boundsOf(before));
     }
-    if (now.bounded) damage.hide(opaqueOf(now));
+    if (now.bounded) {
+      damage.hide(opaqueOf(now, 0));
+      damage.hide(opaqueOf(now, 1));
+    }
   }
   return true;
 }
@@ -169,22 +173,57 @@ bool overlaps(const DrawCommand& command, const ScreenRect& rect) {
          command.bounds[1] < rect.y2 && rect.y1 < command.bounds[3];
 }
 
+// A rectangle's drawing in two parts: its bottom layer, when the first command that draws copies
+// pixels into the frame (with the commands before it, which draw nothing), and the rest (with
+// those commands again). All of it is the rest when the first drawing command draws, or also
+// sets state for the ones after it.
+struct LayeredDrawing {
+  std::vector<DrawCommand> bottom, rest;
+};
+
+LayeredDrawing splitBottomLayer(std::vector<DrawCommand> reaching) {
+  LayeredDrawing drawing;
+  const auto first = std::find_if(reaching.begin(), reaching.end(),
+                                  [](const DrawCommand& command) { return command.drawsPixels; });
+  if (first == reaching.end() || !first->copiesPixels || first->setsState) {
+    drawing.rest = std::move(reaching);
+    return drawing;
+  }
+  drawing.bottom.assign(reaching.begin(), first + 1);
+  drawing.rest.assign(reaching.begin(), first);
+  drawing.rest.insert(drawing.rest.end(), first + 1, reaching.end());
+  return drawing;
+}
+
 // For each rectangle, the list's drawing that can reach it (with every command that sets state
-// or has no bounds), cut to it.
+// or has no bounds), cut to it. The rectangles do not overlap and each keeps its own order, so
+// the bottom layer copied into every rectangle (the background laid as tiles) goes first and
+// the rest is drawn after: the renderer then need not finish drawing in one rectangle before it
+// copies into the next, and runs all the drawing at once.
 void drawWithin(FrameRecord& frame, const std::vector<ScreenRect>& rects) {
-  std::vector<DrawCommand> reaching;
-  frame.flushing = true;
-  glEnable(GL_SCISSOR_TEST);
+  std::vector<LayeredDrawing> drawings;
   for (const ScreenRect& rect : rects) {
-    reaching.clear();
+    std::vector<DrawCommand> reaching;
     for (const DrawCommand& command : frame.pending) {
       if (!command.bounded || command.setsState || overlaps(command, rect)) {
         reaching.push_back(command);
       }
     }
+    drawings.push_back(splitBottomLayer(std::move(reaching)));
+  }
+  auto cutTo = [](const ScreenRect& rect) {
     glScissor(rect.x1, frameRowOf(rect.y1, rect.y2 - rect.y1), rect.x2 - rect.x1,
               rect.y2 - rect.y1);
-    runAll(reaching);
+  };
+  frame.flushing = true;
+  glEnable(GL_SCISSOR_TEST);
+  for (size_t r = 0; r < rects.size(); ++r) {
+    cutTo(rects[r]);
+    runAll(drawings[r].bottom);
+  }
+  for (size_t r = 0; r < rects.size(); ++r) {
+    cutTo(rects[r]);
+    runAll(drawings[r].rest);
   }
   glDisable(GL_SCISSOR_TEST);
   frame.flushing = false;

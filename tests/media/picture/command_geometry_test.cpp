@@ -94,6 +94,7 @@ struct ReachCase {
   bool bounded;
   Rect bounds;
   Rect opaque;
+  Rect opaqueAcross = kEmpty;  // the second rectangle, where the first does not reach the sides
 };
 
 std::string show(const int16_t* r) {
@@ -198,8 +199,31 @@ TEST(CommandGeometry, EachCommandReachesAndHidesWhereItsArgumentsSay) {
     measureCommand(measured, kScreenHeight, blocks);
     EXPECT_EQ(measured.bounded, c.bounded) << c.what;
     EXPECT_EQ(show(measured.bounds), show(c.bounds)) << c.what;
-    EXPECT_EQ(show(measured.opaque), show(c.opaque)) << c.what;
+    EXPECT_EQ(show(measured.opaque[0]), show(c.opaque)) << c.what;
+    EXPECT_EQ(show(measured.opaque[1]), show(c.opaqueAcross)) << c.what;
+    EXPECT_EQ(measured.copiesPixels, c.command.kind == kTiledBlit) << c.what;
   }
+}
+
+TEST(CommandGeometry, APanelWithRoundedCornersHidesBelowWithATallAndAWideRectangle) {
+  // 48 x 40, opaque but for its four corner blocks.
+  std::vector<uint8_t> rgba(48 * 40 * 4, 255);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      if ((x < 8 || x >= 40) && (y < 8 || y >= 32)) rgba[(y * 48 + x) * 4 + 3] = 0;
+    }
+  }
+  AlphaBlocks blocks;
+  blocks.build(rgba.data(), 48, 40, false);
+  DrawCommand panel = blit(kPlainBlit, kBlended, {0, 0, 48, 40}, 100, 200);
+  measureCommand(panel, kScreenHeight, blocks);
+  EXPECT_EQ(show(panel.opaque[0]), show(Rect{108, 200, 140, 240}));
+  EXPECT_EQ(show(panel.opaque[1]), show(Rect{100, 208, 148, 232}));
+  // Half faded, it hides nothing at all.
+  DrawCommand fadedPanel = faded(blit(kPlainBlit, kBlended, {0, 0, 48, 40}, 100, 200), 0.5f);
+  measureCommand(fadedPanel, kScreenHeight, blocks);
+  EXPECT_EQ(show(fadedPanel.opaque[0]), show(kEmpty));
+  EXPECT_EQ(show(fadedPanel.opaque[1]), show(kEmpty));
 }
 
 TEST(CommandGeometry, OnlyBlitsDrawnTexelForTexelLeaveOutClearBlocks) {

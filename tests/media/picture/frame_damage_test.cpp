@@ -111,12 +111,40 @@ TEST(AlphaBlocks, FindWholeOpaqueBlocksInsideTheAskedRectangle) {
       {"outside the picture", {64, 64, 128, 128}, {}},
   };
   for (const auto& c : cases) {
-    const ScreenRect found = blocks.interior(c.asked.x1, c.asked.y1, c.asked.x2, c.asked.y2);
-    EXPECT_EQ(show({found}), show({c.expected})) << c.what;
+    const AlphaBlocks::Interior& found =
+        blocks.interior(c.asked.x1, c.asked.y1, c.asked.x2, c.asked.y2);
+    EXPECT_EQ(show({found.tall}), show({c.expected})) << c.what;
+    EXPECT_EQ(show({found.wide}), show({c.expected})) << c.what;
   }
   // A texture without alpha hides everything below it.
   blocks.build(pixels.data(), 40, 32, true);
-  EXPECT_EQ(show({blocks.interior(0, 0, 40, 32)}), show({{0, 0, 40, 32}}));
+  EXPECT_EQ(show({blocks.interior(0, 0, 40, 32).tall}), show({{0, 0, 40, 32}}));
+}
+
+// A 48 x 40 opaque panel of 6 x 5 blocks whose four corner blocks are wholly clear, as rounded
+// corners leave them.
+std::vector<uint8_t> roundedPanelPixels() {
+  std::vector<uint8_t> rgba(48 * 40 * 4, 255);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      const bool corner = (x < 8 || x >= 40) && (y < 8 || y >= 32);
+      if (corner) rgba[(y * 48 + x) * 4 + 3] = 0;
+    }
+  }
+  return rgba;
+}
+
+TEST(AlphaBlocks, APanelWithRoundedCornersIsHiddenToAllFourEdgesByTwoRectangles) {
+  AlphaBlocks blocks;
+  const std::vector<uint8_t> pixels = roundedPanelPixels();
+  blocks.build(pixels.data(), 48, 40, false);
+  const AlphaBlocks::Interior& inside = blocks.interior(0, 0, 48, 40);
+  EXPECT_EQ(show({inside.tall}), show({{8, 0, 40, 40}}));  // top to bottom, between the corners
+  EXPECT_EQ(show({inside.wide}), show({{0, 8, 48, 32}}));  // side to side, between the corners
+  // Asked for the left half only, the two still keep to what is opaque.
+  const AlphaBlocks::Interior& left = blocks.interior(0, 0, 24, 40);
+  EXPECT_EQ(show({left.tall}), show({{8, 0, 24, 40}}));
+  EXPECT_EQ(show({left.wide}), show({{0, 8, 24, 32}}));
 }
 
 // A picture of 5 x 4 blocks drawn as text: '.' a wholly clear block, 'x' a block with one pixel
