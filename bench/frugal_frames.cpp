@@ -10,18 +10,25 @@
 //     shrinks, high scores, online scores) the frames per second, the CPU share of one core and
 //     the share of frames the window skipped, all with frame pacing on; and the peak resident
 //     memory after loading and at the end.
+//   - the title beside the floor: on a shared machine the cost of the same frames swings with
+//     what else runs (the floor alone moved from 4% to 11% of a core between runs), so for a few
+//     rounds a fresh clear-and-swap process runs at the same time as the title, both measured
+//     over the same seconds, and each round gives the title's CPU share over the floor's; the
+//     median of those ratios is the figure to quote.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "bench/process_clock.h"
 #include "game/frame_loop.h"
@@ -109,10 +116,14 @@ int bareWindow(double seconds) {
 
 // The floor of a window that redraws every frame: clear and swap at the display's rate, slept to
 // the refresh period where the swap does not wait (as under a virtual display).
-int clearAndSwap(double seconds) {
+RunShare measureClearAndSwap(double seconds, int readyPipe = -1) {
   SDL_GLContext context = nullptr;
   SDL_Window* window = openBareWindow(context);
-  if (window == nullptr) return 1;
+  if (window == nullptr) return {};
+  if (readyPipe >= 0) {
+    const char ready = 'r';
+    if (write(readyPipe, &ready, 1) != 1) return {};
+  }
   const auto period = std::chrono::nanoseconds(1000000000 / 60);
   auto next = std::chrono::steady_clock::now();
   const RunShare share = measureRunShare(seconds, [&] {
@@ -130,6 +141,14 @@ int clearAndSwap(double seconds) {
       next = now;
     }
   });
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  return share;
+}
+
+int clearAndSwap(double seconds) {
+  const RunShare share = measureClearAndSwap(seconds);
+  if (share.framesPerSecond <= 0.0) return 1;
   std::printf(
       "floor: clear and swap    : %6.1f frames/s, CPU %5.1f%% of one core, "
       "peak resident %6.1f MiB\n",
@@ -161,9 +180,10 @@ void startSomeRemoval() {
 // the benchmark walks through them in order, but are not timed).
 const char* onlyScreen = nullptr;
 
-void gameScreen(const char* name, RenderWindowGL* window, double seconds,
-                const std::function<void()>& beforeFrame = nullptr) {
-  if (onlyScreen != nullptr && std::strcmp(onlyScreen, name) != 0) return;
+// The running game's screen as it is: a few frames to settle, then `seconds` measured.
+RunShare measureScreen(RenderWindowGL* window, double seconds,
+                       const std::function<void()>& beforeFrame, double& skippedShare,
+                       double& inPartShare) {
   for (int i = 0; i < 30; ++i) {
     if (beforeFrame) beforeFrame();
     runFrame();
@@ -178,11 +198,64 @@ void gameScreen(const char* name, RenderWindowGL* window, double seconds,
   const double skipped = static_cast<double>(after.skipped - before.skipped);
   const double inPart = static_cast<double>(after.drawnInPart - before.drawnInPart);
   const double frames = presented + skipped > 0 ? presented + skipped : 1.0;
+  skippedShare = 100.0 * skipped / frames;
+  inPartShare = 100.0 * inPart / frames;
+  return share;
+}
+
+void gameScreen(const char* name, RenderWindowGL* window, double seconds,
+                const std::function<void()>& beforeFrame = nullptr) {
+  if (onlyScreen != nullptr && std::strcmp(onlyScreen, name) != 0) return;
+  double skipped = 0.0, inPart = 0.0;
+  const RunShare share = measureScreen(window, seconds, beforeFrame, skipped, inPart);
   std::printf(
       "game: %-22s: %6.1f frames/s, CPU %5.1f%% of one core, %5.1f%% frames skipped, "
       "%5.1f%% drawn in part\n",
-      name, share.framesPerSecond, share.cpuPercent, 100.0 * skipped / frames,
-      100.0 * inPart / frames);
+      name, share.framesPerSecond, share.cpuPercent, skipped, inPart);
+}
+
+// The pipes between the game's process and the benchmark's own: the game asks for a floor
+// measure with a byte and reads back the floor's CPU share.
+struct FloorPipes {
+  int ask = -1;     // the game writes here
+  int answer = -1;  // and reads the share here
+};
+FloorPipes floorPipes;
+constexpr int kRounds = 5;
+
+// Starts a floor process that runs while the caller measures; `floorShare` then waits for its
+// CPU share.
+bool startFloor() {
+  const char request = 'f';
+  char go = 0;
+  return write(floorPipes.ask, &request, 1) == 1 && read(floorPipes.answer, &go, 1) == 1;
+}
+
+double floorShare() {
+  double share = 0.0;
+  if (read(floorPipes.answer, &share, sizeof share) != static_cast<ssize_t>(sizeof share)) {
+    return 0.0;
+  }
+  return share;
+}
+
+void titleBesideTheFloor(RenderWindowGL* window, double seconds) {
+  if (onlyScreen != nullptr && std::strcmp(onlyScreen, "title") != 0) return;
+  std::vector<double> ratios;
+  for (int round = 1; round <= kRounds; ++round) {
+    if (!startFloor()) break;
+    double skipped = 0.0, inPart = 0.0;
+    const RunShare title = measureScreen(window, seconds, nullptr, skipped, inPart);
+    const double floor = floorShare();
+    if (floor <= 0.0) continue;
+    ratios.push_back(title.cpuPercent / floor);
+    std::printf("      round %d: floor %5.1f%%, title %5.1f%% at %.1f frames/s: %.2f times\n",
+                round, floor, title.cpuPercent, title.framesPerSecond, ratios.back());
+  }
+  if (ratios.empty()) return;
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("title beside the floor     : median %.2f times (%.2f to %.2f) over %zu rounds\n",
+              ratios[ratios.size() / 2], ratios.front(), ratios.back(), ratios.size());
 }
 
 int runGame(double seconds) {
@@ -208,6 +281,7 @@ int runGame(double seconds) {
   gameScreen("title, reduced motion", window, seconds);
   askReducedMotionForThisRun(false);
   decideReducedMotion();
+  titleBesideTheFloor(window, seconds);
   game.screenState = ModeSelect;
   gameScreen("mode select", window, seconds);
 
@@ -251,6 +325,46 @@ int main(int argc, char** argv) {
   int failed = 0;
   failed |= inChild([&] { return bareWindow(seconds); });
   failed |= inChild([&] { return clearAndSwap(seconds); });
-  failed |= inChild([&] { return runGame(seconds); });
+  // The game's process asks for floor measures while it runs; each is a fresh process, forked
+  // from this one, which has no window of its own. Once the floor's window is up the game is
+  // told to go, and it gets the floor's share when both have measured.
+  int ask[2], answer[2];
+  if (pipe(ask) != 0 || pipe(answer) != 0) return 1;
+  std::fflush(stdout);
+  const pid_t game = fork();
+  if (game == 0) {
+    close(ask[0]);
+    close(answer[1]);
+    floorPipes = {ask[1], answer[0]};
+    const int status = runGame(seconds);
+    std::fflush(stdout);
+    _exit(status);
+  }
+  close(ask[1]);
+  close(answer[0]);
+  char request = 0;
+  while (read(ask[0], &request, 1) == 1) {
+    int result[2];
+    if (pipe(result) != 0) break;
+    const pid_t floor = fork();
+    if (floor == 0) {
+      close(result[0]);
+      const double share = measureClearAndSwap(seconds + 0.5, result[1]).cpuPercent;
+      _exit(write(result[1], &share, sizeof share) == static_cast<ssize_t>(sizeof share) ? 0 : 1);
+    }
+    close(result[1]);
+    char ready = 0;
+    if (read(result[0], &ready, 1) != 1 || write(answer[1], &ready, 1) != 1) break;
+    double share = 0.0;
+    if (read(result[0], &share, sizeof share) != static_cast<ssize_t>(sizeof share)) share = 0.0;
+    close(result[0]);
+    waitpid(floor, nullptr, 0);
+    if (write(answer[1], &share, sizeof share) != static_cast<ssize_t>(sizeof share)) break;
+  }
+  close(ask[0]);
+  close(answer[1]);
+  int status = 0;
+  waitpid(game, &status, 0);
+  failed |= WIFEXITED(status) ? WEXITSTATUS(status) : 1;
   return failed;
 }
