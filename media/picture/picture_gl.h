@@ -68,6 +68,7 @@ class PictureGL : public Picture {
   void setColorModulation(float r, float g, float b, float a) override;
   bool makePictureFromPixels(uint32_t* pixels, int width, int height, bool highQuality) override;
   void uploadPixels() override;
+  void forgetPixels() override { userPixels = nullptr; }
   void finish() override;
   bool copyScreenRegion(int x, int y, int width, int height) override;
 

@@ -480,6 +480,18 @@ TEST_F(PictureGl, PicturesFromPixelsHaveEachSideAPowerOfTwo) {
   expectBlack({{106, 50}, {100, 53}}, "around the picture");
 }
 
+// Once the caller says its array is no longer needed, an upload leaves the texture as it was.
+TEST_F(PictureGl, ForgottenPixelsAreNotUploadedAgain) {
+  std::vector<uint32_t> pixels(4, 0xFF0000FFu);  // opaque red
+  PictureGL picture;
+  ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 2, 2, true));
+  picture.forgetPixels();
+  pixels.assign(4, 0xFF00FF00u);  // green in the array only
+  picture.uploadPixels();
+  picture.blitNoBlend(0, 0, 2, 2, 10, 10, false, false);
+  EXPECT_EQ(readPixel(11, 11), (Rgb{255, 0, 0}));
+}
+
 void invert(uint8_t* rgba) {
   for (int i = 0; i < 3; ++i) rgba[i] = static_cast<uint8_t>(255 - rgba[i]);
 }
