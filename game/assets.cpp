@@ -175,6 +175,9 @@ void drawLoadingScreen() {
     game.logoPicture->blitNoBlend(0, 0, 717, 100, 153, 334, false, false);
     if (game.frameNow - game.startTime > 1000u) game.loading.logoPhase = 1;
   } else {
+    // The frame before was the last to draw the logo and is on screen: the loading picture has
+    // taken its place for good, so its 4 MiB texture goes now rather than when loading ends.
+    release(game.logoPicture);
     game.loadingPicture->drawFilledRect(0, 0, 1024, 768, 0, 0, 0, 1.0f);
     game.loadingPicture->blitNoBlend(0, 0, 513, 252, 255, 258, false, false);
     runStagedLoader();
