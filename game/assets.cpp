@@ -146,7 +146,9 @@ void connectRuleSounds() {
 Sound* loadMusicFromPackage(const char* name) {
   PackageBytes bytes = packageEntry(name);
   Sound* sound = new Sound();
-  sound->loadStreamFromMemory(bytes.data, bytes.size);
+  // The package keeps a music entry's bytes for the whole run (switching tracks must not stall
+  // a frame on inflating them), so the stream reads them there rather than from a second copy.
+  sound->loadStreamFromLastingMemory(bytes.data, bytes.size);
   return sound;
 }
 
