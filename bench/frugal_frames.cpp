@@ -9,7 +9,7 @@
 //   - the game: per screen (title, mode select, play with nothing moving, play while a group
 //     shrinks, high scores, online scores) the frames per second, the CPU share of one core and
 //     the share of frames the window skipped, all with frame pacing on; and the peak resident
-//     memory after loading and at the end.
+//     memory after loading and at the end, with the private memory also on reaching the title.
 //   - the title beside the floor: on a shared machine the cost of the same frames swings with
 //     what else runs (the floor alone moved from 4% to 11% of a core between runs), so for a few
 //     rounds a fresh clear-and-swap process runs at the same time as the title, both measured
@@ -274,6 +274,8 @@ int runGame(double seconds) {
   printResidentNow("after loading");
 
   while (game.screenState != TitleMenu) runFrame();
+  // The loading picture is still held on the frame loading ends; on the title it is gone.
+  printResidentNow("on the title");
   gameScreen("title", window, seconds);
   // The same title for a player who asked for reduced motion: the pattern stands still.
   askReducedMotionForThisRun(true);

@@ -11,7 +11,7 @@
 
 // How an asset is made, which decides its slot's type and its loading step.
 enum class AssetKind : uint8_t {
-  StartupPicture,   // a package picture read at start-up, released once loading has ended
+  StartupPicture,   // a package picture read at start-up, released when loading no longer draws it
   SpriteSheet,      // the colour file and its alpha file in the data folder
   DeferredPicture,  // a package picture read on first use; its step only checks the entry is there
   MadePicture,      // made by its user from the frame; only released here

@@ -146,7 +146,9 @@ void connectRuleSounds() {
 Sound* loadMusicFromPackage(const char* name) {
   PackageBytes bytes = packageEntry(name);
   Sound* sound = new Sound();
-  sound->loadStreamFromMemory(bytes.data, bytes.size);
+  // The package keeps a music entry's bytes for the whole run (switching tracks must not stall
+  // a frame on inflating them), so the stream reads them there rather than from a second copy.
+  sound->loadStreamFromLastingMemory(bytes.data, bytes.size);
   return sound;
 }
 
@@ -175,6 +177,9 @@ void drawLoadingScreen() {
     game.logoPicture->blitNoBlend(0, 0, 717, 100, 153, 334, false, false);
     if (game.frameNow - game.startTime > 1000u) game.loading.logoPhase = 1;
   } else {
+    // The frame before was the last to draw the logo and is on screen: the loading picture has
+    // taken its place for good, so its 4 MiB texture goes now rather than when loading ends.
+    release(game.logoPicture);
     game.loadingPicture->drawFilledRect(0, 0, 1024, 768, 0, 0, 0, 1.0f);
     game.loadingPicture->blitNoBlend(0, 0, 513, 252, 255, 258, false, false);
     runStagedLoader();

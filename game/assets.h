@@ -36,8 +36,9 @@ Sound* loadMusicFromPackage(const char* name);
 // Starts the title music, looped (once, on the frame loading ends).
 void startTitleMusic();
 
-// The logo and the loading picture are drawn only while loading: once the last loading frame is
-// on screen they are released. Does nothing before then or a second time.
+// The logo and the loading picture are drawn only while loading: the logo is released by the
+// first frame that shows the loading picture instead, the loading picture once the last loading
+// frame is on screen. Does nothing before then or a second time.
 void releaseLoadingPictures();
 
 // Releases every asset, ending with the window. Safe on a partly loaded game.

@@ -62,6 +62,9 @@ class Picture {
   // pointer for uploadPixels, so a caller that uploads again keeps the array alive.
   virtual bool makePictureFromPixels(uint32_t* pixels, int width, int height, bool highQuality) = 0;
   virtual void uploadPixels() = 0;
+  // The caller's array is no longer needed: the texture is the picture's only copy, uploadPixels
+  // does nothing from now on and the caller may free the array.
+  virtual void forgetPixels() = 0;
   virtual void finish() = 0;
   virtual bool copyScreenRegion(int x, int y, int width, int height) = 0;
 };

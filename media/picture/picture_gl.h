@@ -68,6 +68,7 @@ class PictureGL : public Picture {
   void setColorModulation(float r, float g, float b, float a) override;
   bool makePictureFromPixels(uint32_t* pixels, int width, int height, bool highQuality) override;
   void uploadPixels() override;
+  void forgetPixels() override { userPixels = nullptr; }
   void finish() override;
   bool copyScreenRegion(int x, int y, int width, int height) override;
 
@@ -85,9 +86,10 @@ class PictureGL : public Picture {
   bool uploadDecoded(DecodedImage& image, bool highQuality, bool withAlpha);
   bool loadFromBytes(const char* name, const uint8_t* data, size_t size, bool highQuality,
                      bool withAlpha, bool allowGif);
-  // `pixelFormat` is the layout of `pixels` (GL_RGBA or GL_BGRA); the driver may keep the texels
-  // in it.
-  void createTexture(int side, int internalFormat, const uint8_t* pixels, unsigned pixelFormat);
+  // A width x height texture. `pixelFormat` is the layout of `pixels` (GL_RGBA or GL_BGRA); the
+  // driver may keep the texels in it.
+  void createTexture(int width, int height, int internalFormat, const uint8_t* pixels,
+                     unsigned pixelFormat);
   void applyColorKey(uint8_t* rgba, size_t pixelCount) const;
   // Deletes the framebuffer that reads the texture for copies, if one was made.
   void dropCopySource();
@@ -143,3 +145,7 @@ class PictureGL : public Picture {
 // The side of the square texture for a picture of the given size: the smallest power of two
 // that holds both sides, never below 4.
 int textureSideFor(int width, int height);
+
+// One side of a texture sized to what it holds: the smallest power of two that is at least
+// `length`, never below 4. Texture coordinates stay exact fractions of a power of two.
+int textureLengthFor(int length);

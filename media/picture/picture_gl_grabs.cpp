@@ -72,7 +72,7 @@ bool PictureGL::copyScreenRegion(int x, int y, int width, int height) {
     if (pictureW < 1 || pictureH < 1) return false;
     const int side = textureSideFor(pictureW, pictureH);
     target = GL_TEXTURE_2D;
-    createTexture(side, GL_RGBA, nullptr, GL_BGRA);
+    createTexture(side, side, GL_RGBA, nullptr, GL_BGRA);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     imageWidth = static_cast<float>(pictureW);

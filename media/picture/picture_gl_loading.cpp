@@ -32,13 +32,16 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-int textureSideFor(int width, int height) {
-  const int largest = std::max(width, height);
+int textureLengthFor(int length) {
   int side = 2;
   do {
     side *= 2;
-  } while (side < largest);
+  } while (side < length);
   return side;
+}
+
+int textureSideFor(int width, int height) {
+  return textureLengthFor(std::max(width, height));
 }
 
 bool PictureGL::loadPictureFromMemory(const char* name, const uint8_t* data, int size,
@@ -142,9 +145,9 @@ bool PictureGL::uploadDecoded(DecodedImage& image, bool highQuality, bool withAl
   }
   target = GL_TEXTURE_2D;
   if (image.width == side && image.height == side) {
-    createTexture(side, internalFormat, image.rgba.data(), GL_RGBA);
+    createTexture(side, side, internalFormat, image.rgba.data(), GL_RGBA);
   } else {
-    createTexture(side, internalFormat, nullptr, GL_RGBA);
+    createTexture(side, side, internalFormat, nullptr, GL_RGBA);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.rgba.data());
     const std::vector<uint8_t> zeros(static_cast<size_t>(side) * 4, 0);
@@ -166,17 +169,18 @@ bool PictureGL::uploadDecoded(DecodedImage& image, bool highQuality, bool withAl
   return true;
 }
 
-void PictureGL::createTexture(int side, int internalFormat, const uint8_t* pixels,
+void PictureGL::createTexture(int width, int height, int internalFormat, const uint8_t* pixels,
                               unsigned pixelFormat) {
   beforeTextureChange();
   dropCopySource();
   GLuint name = 0;
   glGenTextures(1, &name);
   textureId = name;
-  textureWidth = textureHeight = static_cast<float>(side);
+  textureWidth = static_cast<float>(width);
+  textureHeight = static_cast<float>(height);
   bindTexture();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(target, 0, internalFormat, side, side, 0, pixelFormat, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(target, 0, internalFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, pixels);
 }
 
 void PictureGL::freePicture() {
@@ -218,14 +222,16 @@ bool PictureGL::makePictureFromPixels(uint32_t* pixels, int width, int height, b
   applyColorKey(bytes, static_cast<size_t>(width) * height);  // in the caller's own array
   imageWidth = static_cast<float>(width);
   imageHeight = static_cast<float>(height);
-  const int side = textureSideFor(width, height);
-  std::vector<uint8_t> padded(static_cast<size_t>(side) * side * 4, 0);
+  // Each side is a power of two on its own: a wide, low picture such as a text atlas does not
+  // pay for a square of its width.
+  const int textureW = textureLengthFor(width), textureH = textureLengthFor(height);
+  std::vector<uint8_t> padded(static_cast<size_t>(textureW) * textureH * 4, 0);
   for (int y = 0; y < height; ++y) {
-    std::memcpy(&padded[static_cast<size_t>(y) * side * 4],
+    std::memcpy(&padded[static_cast<size_t>(y) * textureW * 4],
                 bytes + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
   }
   target = GL_TEXTURE_2D;
-  createTexture(side, highQuality ? GL_RGBA8 : GL_RGBA, padded.data(), GL_RGBA);
+  createTexture(textureW, textureH, highQuality ? GL_RGBA8 : GL_RGBA, padded.data(), GL_RGBA);
   padded = std::vector<uint8_t>();
   alphaBlocks.build(bytes, width, height, false);
   smoothFiltering = false;

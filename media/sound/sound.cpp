@@ -155,11 +155,22 @@ void Sound::setPan(int newPan) {
 bool Sound::loadStreamFromMemory(const void* data, int size) {
   isStream = true;
   release();
-  Mixer* mixer = deviceMixer();
-  if (mixer == nullptr || data == nullptr || size <= 0) return false;
+  if (deviceMixer() == nullptr || data == nullptr || size <= 0) return false;
   const auto* bytes = static_cast<const uint8_t*>(data);
   streamData.assign(bytes, bytes + size);
-  if (!decoder.open(streamData.data(), streamData.size())) {
+  return openStream(streamData.data(), streamData.size());
+}
+
+bool Sound::loadStreamFromLastingMemory(const void* data, int size) {
+  isStream = true;
+  release();
+  if (deviceMixer() == nullptr || data == nullptr || size <= 0) return false;
+  return openStream(static_cast<const uint8_t*>(data), static_cast<size_t>(size));
+}
+
+bool Sound::openStream(const uint8_t* bytes, size_t size) {
+  Mixer* mixer = deviceMixer();
+  if (!decoder.open(bytes, size)) {
     messageReporter("error", "error could not detect ogg file");
     release();
     return false;

@@ -42,6 +42,9 @@ class Sound {
   // Copies an Ogg Vorbis file into the object as a stream. A file without a readable Vorbis
   // header shows the message "error could not detect ogg file" and fails.
   virtual bool loadStreamFromMemory(const void* data, int size);
+  // As loadStreamFromMemory, but the stream reads the bytes where they lie instead of a copy:
+  // they must stay unchanged and alive until the stream is released, loaded again or deleted.
+  bool loadStreamFromLastingMemory(const void* data, int size);
   // (Re)starts a loaded stream from its beginning.
   virtual void playStream(bool loop);
   // Stops a stream and rewinds it; its worker stays, idle, until the next play or release.
@@ -63,6 +66,8 @@ class Sound {
   static void setMessageReporterForTesting(MessageReporter reporter);
 
  private:
+  // Opens the stream over `bytes` (streamData itself or the caller's lasting bytes).
+  bool openStream(const uint8_t* bytes, size_t size);
   void release();
   void stopThread();
   void applyVolume();

@@ -68,11 +68,13 @@ bool TrueTypeText::ensureAtlas() {
   GlyphAtlas built;
   buildGlyphAtlas(face, getRenderWindowKind() == WindowKind::OpenGLCoverage, built);
   std::copy(std::begin(built.glyphs), std::end(built.glyphs), std::begin(glyphs));
-  atlasPixels = std::move(built.pixels);
   atlas = createPicture();
   atlas->setTextureFiltering(true);
-  atlas->makePictureFromPixels(atlasPixels.data(), built.width, built.height, true);
+  atlas->makePictureFromPixels(built.pixels.data(), built.width, built.height, true);
   atlas->setTextureFiltering(true);
+  // The atlas never changes once made, so the texture is its only copy: the pixels built for
+  // the upload go with `built`.
+  atlas->forgetPixels();
   // A new atlas starts white: give it the colour the object was last set to.
   atlas->setColorModulation(colour[0], colour[1], colour[2], colour[3]);
   return true;

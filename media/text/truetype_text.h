@@ -4,7 +4,6 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
-#include <vector>
 
 #include "media/text/glyph_atlas.h"
 
@@ -52,8 +51,6 @@ class TrueTypeText {
   void drawGlyph(const GlyphRecord& record, int x, int y);
 
   Picture* atlas = nullptr;
-  // The atlas picture's pixels: the picture keeps a pointer to them for a later upload.
-  std::vector<uint32_t> atlasPixels;
   GlyphRecord glyphs[kGlyphCount];
   float spaceExtra = 0.0f;
   FT_Face face = nullptr;

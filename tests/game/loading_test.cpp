@@ -88,6 +88,7 @@ TEST(LoadingScreen, LogoOnBlackForMoreThanASecondThenTwentyTwoFramesWithAGrowing
     driver.frame();
     steps.push_back(game.loading.step);
     rows.push_back(barRow(grab(driver)));
+    EXPECT_EQ(game.logoPicture, nullptr) << "the logo stays after the loading picture replaced it";
     EXPECT_EQ(game.loading.musicStarted, game.loading.done);  // started on the frame loading ends
   }
   ASSERT_EQ(steps.size(), 22u);
@@ -111,8 +112,8 @@ TEST(LoadingScreen, LogoOnBlackForMoreThanASecondThenTwentyTwoFramesWithAGrowing
     }
   }
 
-  // The last loading frame drew the loading picture; the frame after it has no more use for
-  // either picture and releases them.
+  // The last loading frame drew the loading picture; the frame after it has no more use for it
+  // and releases it.
   EXPECT_NE(game.loadingPicture, nullptr);
   driver.frame();
   EXPECT_EQ(game.logoPicture, nullptr);

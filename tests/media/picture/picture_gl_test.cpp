@@ -455,6 +455,43 @@ TEST_F(PictureGl, PicturesFromPixelsRefuseNothingAndReuploadChanges) {
   EXPECT_EQ(readPixel(21, 11), (Rgb{0, 255, 0}));
 }
 
+// A picture made from pixels gets a texture whose sides are powers of two each on its own, so a
+// wide, low text atlas does not pay for a square; its texels draw where they did in a square.
+TEST_F(PictureGl, PicturesFromPixelsHaveEachSideAPowerOfTwo) {
+  struct Case {
+    int w, h, textureW, textureH;
+  };
+  const Case cases[] = {{1, 1, 4, 4},     {511, 229, 512, 256}, {257, 99, 512, 128},
+                        {3, 300, 4, 512}, {64, 64, 64, 64},     {65, 4, 128, 4}};
+  for (const Case& c : cases) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(c.w) * c.h, 0xFF0000FFu);
+    PictureGL picture;
+    ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), c.w, c.h, true));
+    EXPECT_EQ(picture.getTextureWidth(), c.textureW) << c.w << " x " << c.h;
+    EXPECT_EQ(picture.getTextureHeight(), c.textureH) << c.w << " x " << c.h;
+  }
+
+  // A 6 x 3 picture in an 8 x 4 texture: every texel, the last column and row too, draws in
+  // place and nothing of the padding shows.
+  auto wide = makePicture(6, 3, texel);
+  EXPECT_EQ(wide->getTextureHeight(), 4.0f);
+  wide->blitNoBlend(0, 0, 6, 3, 100, 50, false, false);
+  expectTexels(100, 50, 6, 3, 0, 0, 1, 1, "the whole picture");
+  expectBlack({{106, 50}, {100, 53}}, "around the picture");
+}
+
+// Once the caller says its array is no longer needed, an upload leaves the texture as it was.
+TEST_F(PictureGl, ForgottenPixelsAreNotUploadedAgain) {
+  std::vector<uint32_t> pixels(4, 0xFF0000FFu);  // opaque red
+  PictureGL picture;
+  ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 2, 2, true));
+  picture.forgetPixels();
+  pixels.assign(4, 0xFF00FF00u);  // green in the array only
+  picture.uploadPixels();
+  picture.blitNoBlend(0, 0, 2, 2, 10, 10, false, false);
+  EXPECT_EQ(readPixel(11, 11), (Rgb{255, 0, 0}));
+}
+
 void invert(uint8_t* rgba) {
   for (int i = 0; i < 3; ++i) rgba[i] = static_cast<uint8_t>(255 - rgba[i]);
 }

@@ -120,6 +120,24 @@ TEST_F(StreamTest, StreamPlayedOnceEndsByItselfAndPlaysAgain) {
   }
 }
 
+// A stream over the caller's lasting bytes plays exactly what a stream over its own copy plays,
+// the loop across the end included.
+TEST_F(StreamTest, StreamOverLastingBytesPlaysAsItsCopyWould) {
+  const auto file = oggVorbisFile(2, 44100, sineTone(2, 44100, 441.0, 11000, 8000));
+  std::vector<int16_t> outputs[2];
+  for (int lasting = 0; lasting < 2; ++lasting) {
+    Sound music;
+    const int size = static_cast<int>(file.size());
+    ASSERT_TRUE(lasting == 1 ? music.loadStreamFromLastingMemory(file.data(), size)
+                             : music.loadStreamFromMemory(file.data(), size));
+    music.setVolume(100);
+    music.playStream(true);
+    outputs[lasting] = play(music, 3 * 11000);
+  }
+  EXPECT_LT(firstSound(outputs[1]), outputs[1].size() / 4);
+  EXPECT_TRUE(outputs[0] == outputs[1]);
+}
+
 TEST_F(StreamTest, StopAndRestartBeginAgain) {
   const auto file = oggVorbisFile(2, 44100, sineTone(2, 44100, 441.0, 30000, 8000));
   Sound music;
