@@ -165,9 +165,9 @@ TEST_F(Text, ColourTintsTheGlyphsAndSurvivesASizeChange) {
   EXPECT_GT(lit, 50);
 }
 
-// The atlas picture keeps the pixels it was made from for a later upload: uploading them again
-// draws the same glyphs.
-TEST_F(Text, TheAtlasUploadsItsOwnPixelsAgain) {
+// The atlas lets go of its pixels once they are in the texture: asking it to upload them again
+// (after their memory went to other uses) must leave the glyphs as they were.
+TEST_F(Text, AnUploadAfterTheAtlasLetGoOfItsPixelsKeepsTheGlyphs) {
   TrueTypeText text(kFont);
   text.setPixelHeight(30);  // an atlas of a few hundred kilobytes
   auto band = [&] {
