@@ -216,9 +216,7 @@ TEST(DailyResume, AGameOfAnEarlierDayResumesAsThatDaysGame) {
   GameDriver driver(GameDriverOptions{.frameMs = 100, .programFiles = {{"saved-game.txt", saved}}});
   ASSERT_TRUE(driver.started()) << driver.startError();
   driver.pointAt(1000, 10);
-  driver.frameStep = 60000;
-  for (int i = 0; i < 8 && game.screenState != TitleMenu; ++i) driver.frame();
-  driver.frameStep = 100;
+  runIntroToTitle(driver, 100);
   ASSERT_EQ(game.screenState, TitleMenu);
   driver.clickAt(200, 300);
   for (int i = 0; i < 200 && game.screenState != Playing; ++i) driver.frame();
@@ -365,12 +363,8 @@ TEST(DailyGames, ADailyGameSentIsRankedInItsDaysTableAndNotTheWeeklyList) {
   driver.pointAt(100, 700);
   driver.clickAt(kContinueX, kContinueY);
   ASSERT_TRUE(game.puzzle.nameEntryActive);
-  for (KeyId key : {Key::A + ('D' - 'A'), Key::A + ('A' - 'A'), Key::A + ('Y' - 'A'), Key::Enter}) {
-    driver.key(key, true);
-    driver.frame();
-    driver.key(key, false);
-    driver.frame();
-  }
+  driver.typeLetters("DAY");
+  driver.tap(Key::Enter);
   ASSERT_EQ(game.screenState, HighScores);
   // The score counts in the local table of its mode, as any game's does.
   const auto& table = game.highScores.entries[1];

@@ -8,13 +8,6 @@
 
 namespace {
 
-void tap(GameDriver& driver, KeyId key) {
-  driver.key(key, true);
-  driver.frame();
-  driver.key(key, false);
-  driver.frame();
-}
-
 struct FocusCase {
   const char* view;
   ScreenState state;
@@ -50,15 +43,15 @@ TEST(KeyboardFocus, EveryViewShowsItsControlsInACycle) {
     showView(c.state, c.titlePage, c.optionsOpen, c.confirmQuit, c.askUpload);
     game.focus.shown = false;
     driver.frame();
-    tap(driver, Key::Tab);  // shows the focus on the first control without moving it
+    driver.tap(Key::Tab);  // shows the focus on the first control without moving it
     EXPECT_TRUE(game.focus.shown);
     EXPECT_EQ(game.focus.index, 0);
-    for (int i = 1; i < c.controls; ++i) tap(driver, c.next);
+    for (int i = 1; i < c.controls; ++i) driver.tap(c.next);
     EXPECT_EQ(game.focus.index, c.controls - 1);
-    tap(driver, Key::Tab);
+    driver.tap(Key::Tab);
     EXPECT_EQ(game.focus.index, 0);  // round to the first
     driver.key(Key::LeftShift, true);
-    tap(driver, Key::Tab);
+    driver.tap(Key::Tab);
     driver.key(Key::LeftShift, false);
     EXPECT_EQ(game.focus.index, c.controls - 1);
     EXPECT_EQ(game.screenState, c.state);  // moving presses nothing
@@ -76,9 +69,9 @@ TEST(KeyboardFocus, EnterPressesTheFocusedControlAndArrowsStepAVolumeBar) {
   driver.pointAt(1010, 760);
   game.screenState = TitleMenu;
   driver.frame();
-  tap(driver, Key::Down);  // shows the focus on Play
+  driver.tap(Key::Down);  // shows the focus on Play
   EXPECT_TRUE(game.sparkles.shown);
-  tap(driver, Key::Enter);
+  driver.tap(Key::Enter);
   EXPECT_NE(game.screenState, TitleMenu);  // Play zooms out to mode select
 
   game.screenState = TitleMenu;
@@ -87,17 +80,17 @@ TEST(KeyboardFocus, EnterPressesTheFocusedControlAndArrowsStepAVolumeBar) {
   game.soundVolume = 50;
   game.focus.shown = false;
   driver.frame();
-  tap(driver, Key::Tab);
-  tap(driver, Key::Tab);
-  tap(driver, Key::Tab);  // full screen, sound icon, sound bar
-  tap(driver, Key::Right);
+  driver.tap(Key::Tab);
+  driver.tap(Key::Tab);
+  driver.tap(Key::Tab);  // full screen, sound icon, sound bar
+  driver.tap(Key::Right);
   EXPECT_EQ(game.soundVolume, 60);
-  for (int i = 0; i < 7; ++i) tap(driver, Key::Left);
+  for (int i = 0; i < 7; ++i) driver.tap(Key::Left);
   EXPECT_EQ(game.soundVolume, 0);  // the last step mutes, as the speaker does
-  tap(driver, Key::Right);
+  driver.tap(Key::Right);
   EXPECT_EQ(game.soundVolume, 10);
   EXPECT_EQ(game.focus.index, 2);
-  tap(driver, Key::Escape);
+  driver.tap(Key::Escape);
   EXPECT_FALSE(game.optionsOpen);
 }
 

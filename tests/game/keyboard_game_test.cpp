@@ -35,10 +35,7 @@ void useFixedSeeds() {
 
 // The intro in one long frame a stage, up to the title's main page.
 void reachTitle(GameDriver& driver) {
-  const uint32_t step = driver.frameStep;
-  driver.frameStep = 60000;
-  for (int i = 0; i < 8 && game.screenState != TitleMenu; ++i) driver.frame();
-  driver.frameStep = step;
+  runIntroToTitle(driver, driver.frameStep);
 }
 
 void runUntil(GameDriver& driver, int state) {

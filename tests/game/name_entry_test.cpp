@@ -20,14 +20,6 @@ namespace {
 constexpr KeyId kFullStop = 86;
 constexpr KeyId kOne = Key::Digit0 + 1;
 
-// One frame with `key` down, then one with it up.
-void tap(GameDriver& driver, KeyId key) {
-  driver.key(key, true);
-  driver.frame();
-  driver.key(key, false);
-  driver.frame();
-}
-
 std::string nameOf(const char* bytes) {
   return std::string(bytes, strnlen(bytes, 15));
 }
@@ -72,15 +64,15 @@ TEST_F(NameEntryTest, TypedNameEntersTheTableTheScoreFileAndThePlayerFile) {
   EXPECT_EQ(game.screenState, Playing);
   EXPECT_EQ(sounds.count(RuleSound::ShiftTiles), 1);
 
-  tap(*driver, Key::A);
+  driver->tap(Key::A);
   driver->key(Key::A + 13, true);  // N, held for ten frames: one letter
   driver->frames(10);
   driver->key(Key::A + 13, false);
   driver->frame();
-  tap(*driver, Key::A + 13);
-  tap(*driver, Key::A);
-  tap(*driver, Key::A + 23);  // X
-  tap(*driver, Key::Backspace);
+  driver->tap(Key::A + 13);
+  driver->tap(Key::A);
+  driver->tap(Key::A + 23);  // X
+  driver->tap(Key::Backspace);
   EXPECT_EQ(nameOf(game.playerName), "ANNA");
 
   // A press while the entry is open only repeats the continue sound.
@@ -133,7 +125,7 @@ TEST_F(NameEntryTest, TypedNameEntersTheTableTheScoreFileAndThePlayerFile) {
   openNameEntry();
   EXPECT_EQ(nameOf(game.playerName), "ANNA");
   // The next game's entry takes the mark: 155,000 again goes below the first one.
-  tap(*driver, Key::Enter);
+  driver->tap(Key::Enter);
   EXPECT_EQ(game.screenState, HighScores);
   EXPECT_EQ(game.highScores.entries[0][5].isNew, 0);
   EXPECT_EQ(game.highScores.entries[0][6].isNew, 1);
@@ -142,8 +134,8 @@ TEST_F(NameEntryTest, TypedNameEntersTheTableTheScoreFileAndThePlayerFile) {
 
 TEST_F(NameEntryTest, NameEntryIsDrawnOnItsPanel) {
   openNameEntry();
-  tap(*driver, Key::A);
-  tap(*driver, Key::A + 1);
+  driver->tap(Key::A);
+  driver->tap(Key::A + 1);
   driver->frame();
   const TgaImage screen = grabScreen(*driver);
   EXPECT_GT(spriteMatch(screen, sheet::kNameEntryHeading, 290, 200), 0.95);
@@ -215,7 +207,7 @@ TEST_F(NameEntryTest, KeysEditTheNameByTheirRules) {
 
 TEST_F(NameEntryTest, EmptyNameIsEnteredAsAnonymous) {
   openNameEntry();
-  tap(*driver, Key::Enter);
+  driver->tap(Key::Enter);
   EXPECT_EQ(game.screenState, HighScores);
   EXPECT_EQ(std::string(highScoreName(game.highScores.entries[0][5])), "ANONYMOUS");
   EXPECT_EQ(programFile(*driver, "player.raw"), std::string("ANONYMOUS\0\0\0\0\0\0", 15));

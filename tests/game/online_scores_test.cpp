@@ -269,12 +269,8 @@ TEST_F(OnlineScoresTest, AGamePlayedToItsEndAndSentIsCheckedAndRankedByTheRealSe
   driver.pointAt(100, 700);
   driver.clickAt(512, 745);
   ASSERT_TRUE(game.puzzle.nameEntryActive);
-  for (KeyId key : {Key::A + ('Z' - 'A'), Key::A + ('O' - 'A'), Key::A + ('E' - 'A'), Key::Enter}) {
-    driver.key(key, true);
-    driver.frame();
-    driver.key(key, false);
-    driver.frame();
-  }
+  driver.typeLetters("ZOE");
+  driver.tap(Key::Enter);
   ASSERT_EQ(game.screenState, HighScores);
   driver.clickAt(500, 300);
   ASSERT_TRUE(game.askUpload);

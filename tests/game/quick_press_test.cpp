@@ -56,9 +56,7 @@ class QuickPressTest : public ::testing::Test {
 
 TEST_F(QuickPressTest, ATapBetweenTwoFramesPressesPlayOnTheTitle) {
   driver.pointAt(1000, 10);
-  driver.frameStep = 60000;  // the intro in one long frame a stage
-  for (int i = 0; i < 8 && game.screenState != TitleMenu; ++i) driver.frame();
-  driver.frameStep = 16;
+  runIntroToTitle(driver, 16);
   ASSERT_EQ(game.screenState, TitleMenu);
 
   tapAt(200, 300);

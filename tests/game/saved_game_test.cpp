@@ -27,9 +27,7 @@ constexpr int kRestY = 20;
 // From the start of a run to the title menu, then Play: returns once the title has gone.
 void pressPlayOnTheTitle(GameDriver& driver) {
   driver.pointAt(1000, 10);
-  driver.frameStep = 60000;
-  for (int i = 0; i < 8 && game.screenState != TitleMenu; ++i) driver.frame();
-  driver.frameStep = 16;
+  runIntroToTitle(driver, 16);
   ASSERT_EQ(game.screenState, TitleMenu);
   driver.clickAt(200, 300);
   for (int i = 0; i < 200 && game.screenState == TitleMenu; ++i) driver.frame();

@@ -77,9 +77,7 @@ std::string readFile(const std::string& path) {
 // The intro in one long frame a stage, then the title menu.
 void reachTitle(GameDriver& driver) {
   driver.pointAt(1000, 10);
-  driver.frameStep = 60000;
-  for (int i = 0; i < 8 && game.screenState != TitleMenu; ++i) driver.frame();
-  driver.frameStep = 16;
+  runIntroToTitle(driver, 16);
   ASSERT_EQ(game.screenState, TitleMenu);
 }
 

@@ -9,6 +9,7 @@
 #include "media/window/render_window.h"
 #include "tests/support/counting_sound.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/play_flow.h"
 #include "tests/support/screen_reads.h"
 
 namespace {
@@ -29,9 +30,7 @@ class TitleMenuTest : public ::testing::Test {
     smallBloop = countPlays(game.smallBloopSound);
     // The intro in one long frame a stage, six for the buttons.
     driver.pointAt(1000, 10);
-    driver.frameStep = 60000;
-    for (int i = 0; i < 8 && game.screenState != TitleMenu; ++i) driver.frame();
-    driver.frameStep = 16;
+    runIntroToTitle(driver, 16);
     ASSERT_EQ(game.screenState, TitleMenu);
     bloop->plays = 0;
   }

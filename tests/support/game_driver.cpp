@@ -129,3 +129,14 @@ void GameDriver::clickAt(int x, int y) {
   button(false);
   frame();
 }
+
+void GameDriver::tap(KeyId key) {
+  this->key(key, true);
+  frame();
+  this->key(key, false);
+  frame();
+}
+
+void GameDriver::typeLetters(const char* letters) {
+  for (const char* letter = letters; *letter != '\0'; ++letter) tap(Key::A + (*letter - 'A'));
+}

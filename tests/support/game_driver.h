@@ -61,6 +61,10 @@ class GameDriver {
   void key(KeyId id, bool down);
   // One frame with the button down at (x, y), then one with it up.
   void clickAt(int x, int y);
+  // One frame with `key` down, then one with it up.
+  void tap(KeyId key);
+  // Each capital letter of `letters` tapped in turn, as a player types a name.
+  void typeLetters(const char* letters);
 
   ScriptedInput input;
   ManualClock clock;

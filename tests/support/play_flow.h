@@ -22,6 +22,14 @@
 #include "tests/support/game_driver.h"
 #include "tests/support/screen_reads.h"
 
+// From the start of a run to the title menu, the intro in one long frame a stage (eight frames
+// at most); the frame step is then `stepAfter`. The caller checks that the title shows.
+inline void runIntroToTitle(GameDriver& driver, uint32_t stepAfter) {
+  driver.frameStep = 60000;
+  for (int i = 0; i < 8 && game.screenState != TitleMenu; ++i) driver.frame();
+  driver.frameStep = stepAfter;
+}
+
 // Starts a game of `mode` (1..3) by a press on its panel of the mode-select screen, which also
 // switches to the play music; returns on the first frame of play.
 inline void startGameFromModeSelect(GameDriver& driver, int mode) {
