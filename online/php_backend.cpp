@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <thread>
 
+#include "online/exchange_threads.h"
 #include "online/form_encoding.h"
 #include "online/payload_cipher.h"
 #include "online/php_exceptions.h"
@@ -16,13 +16,8 @@ namespace {
 constexpr const char* kNoError = "No error.";
 constexpr const char* kThreadFailure = "Unable to create network comm thread.";
 
-bool startDetachedThread(std::function<void()> work) {
-  try {
-    std::thread(std::move(work)).detach();
-    return true;
-  } catch (...) {  // no thread (std::system_error) or no memory for its start-up
-    return false;
-  }
+bool startKeptThread(std::function<void()> work) {
+  return ExchangeThreads::shared().start(std::move(work));
 }
 
 }  // namespace
@@ -34,7 +29,7 @@ PHPBackend::PHPBackend(ServerEndpoint endpoint, const char* payloadKey, const ch
       scriptPath_(scriptPath),
       userAgent_(userAgent),
       replyBuffer_(protocol::kReplyBufferSize),
-      threadStarter_(startDetachedThread) {
+      threadStarter_(startKeptThread) {
   // The fixed request lines are built once; a failure here is cleared by the reset below and
   // shows up as a failed exchange later.
   try {

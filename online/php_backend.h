@@ -20,8 +20,8 @@ struct ServerEndpoint {
 };
 
 // The general part of the online service: builds the form request, runs the HTTP exchange on a
-// detached worker thread and reads typed values from the reply. A derived class says what the
-// reply body means (parseReply).
+// worker thread (kept by ExchangeThreads until it ends) and reads typed values from the reply. A
+// derived class says what the reply body means (parseReply).
 //
 // Threads: the game thread builds a request only while the state is Ready and sets Busy before
 // the worker starts; from then on only the worker touches the body, the reply and the results,
@@ -85,7 +85,7 @@ class PHPBackend : public std::enable_shared_from_this<PHPBackend> {
   virtual void parseReply() = 0;
 
   // Starts the worker for the request built since the last reset, if the state is Ready: sets
-  // Busy, then starts a detached thread holding a reference to this object. When the thread
+  // Busy, then starts a worker thread holding a reference to this object. When the thread
   // cannot be created the state becomes Failed with code 1 at once.
   void startExchange();
 
