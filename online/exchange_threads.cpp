@@ -14,6 +14,13 @@ ExchangeThreads& ExchangeThreads::shared() {
   return keeper;
 }
 
+bool ExchangeThreads::allFinishedLocked() const {
+  for (const Worker& worker : workers_) {
+    if (!*worker.done) return false;
+  }
+  return true;
+}
+
 void ExchangeThreads::joinFinishedLocked(std::unique_lock<std::mutex>& lock) {
   std::vector<std::thread> finished;
   for (auto it = workers_.begin(); it != workers_.end();) {
@@ -37,18 +44,15 @@ bool ExchangeThreads::start(std::function<void()> work) {
   try {
     auto done = std::make_shared<bool>(false);
     auto& worker = workers_.emplace_back(Worker{{}, done});
-    ++progress_->running;
     try {
       worker.thread = std::thread([progress = progress_, done, work = std::move(work)]() mutable {
         work();
         work = nullptr;  // whatever the work holds goes before the thread is reported finished
         std::lock_guard<std::mutex> guard(progress->mutex);
         *done = true;
-        --progress->running;
         progress->ended.notify_all();
       });
     } catch (...) {
-      --progress_->running;
       workers_.pop_back();
       throw;
     }
@@ -60,7 +64,7 @@ bool ExchangeThreads::start(std::function<void()> work) {
 
 size_t ExchangeThreads::finishWithin(std::chrono::milliseconds wait) {
   std::unique_lock<std::mutex> lock(progress_->mutex);
-  progress_->ended.wait_for(lock, wait, [this] { return progress_->running == 0; });
+  progress_->ended.wait_for(lock, wait, [this] { return allFinishedLocked(); });
   joinFinishedLocked(lock);
   const size_t letGo = workers_.size();
   for (Worker& worker : workers_) worker.thread.detach();

@@ -43,13 +43,13 @@ class ExchangeThreads {
   struct Progress {
     std::mutex mutex;
     std::condition_variable ended;
-    size_t running = 0;
   };
   struct Worker {
     std::thread thread;
     std::shared_ptr<bool> done;  // guarded by Progress::mutex
   };
 
+  bool allFinishedLocked() const;
   void joinFinishedLocked(std::unique_lock<std::mutex>& lock);
 
   std::chrono::milliseconds exitWait_;
