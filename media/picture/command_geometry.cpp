@@ -73,7 +73,7 @@ void noteOpaqueWhenPlaced(DrawCommand& c, const Area& area, AlphaBlocks& blocks)
               b.dy + static_cast<float>(part.y2) - s.y1);
     };
     place(c.opaque[0], inside.tall);
-    if (std::memcmp(&inside.wide, &inside.tall, sizeof inside.tall) != 0) {
+    if (inside.wide != inside.tall) {
       place(c.opaque[1], inside.wide);
     }
   }

@@ -5,6 +5,7 @@
 // A rectangle of screen pixels, top-left origin; x2 and y2 lie just past its right and bottom.
 struct ScreenRect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const ScreenRect&) const = default;
 };
 
 // Where a frame can differ from the one on screen, kept on a grid of square cells. The frame's
